@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# Installs everything the project needs, from Debian packages and npm only.
+# Idempotent and quick when everything is already there.
+set -euo pipefail
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+
+missing=()
+while read -r pkg; do
+    [[ -z "$pkg" || "$pkg" == \#* ]] && continue
+    if ! dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "install ok installed"; then
+        # node and npm may come with the machine instead of from Debian
+        if [[ "$pkg" == nodejs || "$pkg" == npm ]] && command -v "${pkg/nodejs/node}" >/dev/null 2>&1; then
+            continue
+        fi
+        missing+=("$pkg")
+    fi
+done < "$root/scripts/debian-packages.txt"
+
+if ((${#missing[@]})); then
+    echo "Installing Debian packages: ${missing[*]}"
+    sudo_cmd=()
+    [[ $(id -u) -ne 0 ]] && sudo_cmd=(sudo)
+    export DEBIAN_FRONTEND=noninteractive
+    "${sudo_cmd[@]}" apt-get update -qq
+    "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+
+# npm packages (the fonts), pinned by the lock file
+if [[ -f "$root/package-lock.json" ]]; then
+    marker="$root/node_modules/.package-lock.json"
+    if [[ ! -f "$marker" || "$root/package-lock.json" -nt "$marker" ]]; then
+        (cd "$root" && npm ci --no-audit --no-fund --loglevel=error)
+    fi
+fi

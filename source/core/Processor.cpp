@@ -1,0 +1,204 @@
+#include "Processor.h"
+
+#include "ParameterIds.h"
+
+#include <cmath>
+
+namespace pelmora
+{
+namespace
+{
+constexpr double minimumHostTempo = 20.0;
+constexpr double maximumHostTempo = 400.0;
+constexpr int minimumCapacity = 64;
+} // namespace
+
+Processor::Processor()
+    : juce::AudioProcessor (BusesProperties().withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
+      parameters (*this, nullptr, "TWKPelmora", createParameterLayout()),
+      raw (findRawParameters (parameters))
+{
+    engine.setMix (currentMix());
+    engine.prepare (sampleRate, 512);
+    engine.setSettings (currentSettings());
+}
+
+bool Processor::isBusesLayoutSupported (const BusesLayout& layouts) const
+{
+    const auto output = layouts.getMainOutputChannelSet();
+    return output == juce::AudioChannelSet::stereo() || output == juce::AudioChannelSet::mono();
+}
+
+void Processor::prepareToPlay (double newSampleRate, int maximumExpectedSamplesPerBlock)
+{
+    sampleRate = newSampleRate;
+    const int capacity = std::max (minimumCapacity, maximumExpectedSamplesPerBlock);
+
+    if (renderBuffer.getNumSamples() != capacity || renderBuffer.getNumChannels() != 2)
+        renderBuffer.setSize (2, capacity, false, false, true);
+
+    engine.setMix (currentMix());
+    engine.prepare (newSampleRate, capacity);
+    engine.setSettings (currentSettings());
+
+    previewBeats = 0.0;
+    previewStarted = false;
+}
+
+double Processor::readHostPosition (double& hostPosition, bool& hostIsPlaying) const
+{
+    double hostTempo = 0.0;
+    hostPosition = 0.0;
+    hostIsPlaying = false;
+
+    auto* head = getPlayHead();
+    if (head == nullptr)
+        return hostTempo;
+
+    const auto position = head->getPosition();
+    if (! position.hasValue())
+        return hostTempo;
+
+    if (const auto tempo = position->getBpm(); tempo.hasValue() && *tempo > minimumHostTempo && *tempo < maximumHostTempo)
+        hostTempo = *tempo;
+
+    // A position that is not a finite number is no musical position at all.
+    if (const auto ppq = position->getPpqPosition(); ppq.hasValue() && std::isfinite (*ppq))
+    {
+        hostPosition = *ppq;
+        hostIsPlaying = position->getIsPlaying();
+    }
+
+    return hostTempo;
+}
+
+void Processor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
+{
+    juce::ScopedNoDenormals noDenormals;
+
+    midi.clear();
+    buffer.clear();
+
+    const int n = buffer.getNumSamples();
+    if (n <= 0)
+        return;
+
+    if (n > renderBuffer.getNumSamples())
+        renderBuffer.setSize (2, n, false, false, true); // only a host that breaks its prepared size gets here
+
+    double hostPosition = 0.0;
+    bool hostIsPlaying = false;
+    const double hostTempo = readHostPosition (hostPosition, hostIsPlaying);
+    playState.hostBpm.store (hostTempo);
+
+    const double tempo = hostTempo > 0.0 ? hostTempo : (double) raw.bpm->load();
+
+    bool running = false;
+    double position = hostPosition;
+
+    if (hostIsPlaying)
+    {
+        running = true;
+        previewStarted = false;
+    }
+    else if (playState.previewOn.load())
+    {
+        if (! previewStarted)
+        {
+            previewBeats = 0.0;
+            previewStarted = true;
+        }
+        position = previewBeats;
+        running = true;
+        previewBeats += n * tempo / 60.0 / sampleRate;
+    }
+    else
+    {
+        previewStarted = false;
+    }
+
+    engine.setSettings (currentSettings());
+    engine.setMix (currentMix());
+
+    int countsBefore[4];
+    for (int p = 0; p < 4; ++p)
+        countsBefore[p] = engine.triggerCount (p);
+
+    engine.render (renderBuffer.getWritePointer (0), renderBuffer.getWritePointer (1), n, position, tempo, running);
+
+    copyToHost (buffer, n);
+    publishPeak (n);
+
+    for (int p = 0; p < 4; ++p)
+        if (const int added = engine.triggerCount (p) - countsBefore[p]; added != 0)
+            playState.triggerCounts[(size_t) p].fetch_add (added);
+
+    playState.currentChord.store (engine.currentChord());
+    playState.playing.store (running);
+    playState.hostPlaying.store (hostIsPlaying);
+    playState.positionBeats.store (position);
+    playState.bpm.store (tempo);
+}
+
+void Processor::copyToHost (juce::AudioBuffer<float>& buffer, int numSamples) const noexcept
+{
+    const float* left = renderBuffer.getReadPointer (0);
+    const float* right = renderBuffer.getReadPointer (1);
+    const int channels = buffer.getNumChannels();
+
+    if (channels == 1)
+    {
+        float* out = buffer.getWritePointer (0);
+        for (int i = 0; i < numSamples; ++i)
+            out[i] = (left[i] + right[i]) * 0.5f;
+    }
+    else if (channels >= 2)
+    {
+        buffer.copyFrom (0, 0, left, numSamples);
+        buffer.copyFrom (1, 0, right, numSamples);
+    }
+}
+
+void Processor::publishPeak (int numSamples) noexcept
+{
+    const float blockPeak = std::max (renderBuffer.getMagnitude (0, 0, numSamples),
+                                      renderBuffer.getMagnitude (1, 0, numSamples));
+    if (blockPeak > playState.peakLevel.load())
+        playState.peakLevel.exchange (blockPeak);
+}
+
+void Processor::getStateInformation (juce::MemoryBlock& destData)
+{
+    const auto state = parameters.copyState();
+    if (const auto xml = state.createXml())
+        copyXmlToBinary (*xml, destData);
+}
+
+void Processor::setStateInformation (const void* data, int sizeInBytes)
+{
+    if (data == nullptr || sizeInBytes <= 0)
+        return;
+
+    const auto xml = getXmlFromBinary (data, sizeInBytes);
+    if (xml == nullptr || ! xml->hasTagName (parameters.state.getType()))
+        return;
+
+    // A value that is not a finite number counts as missing: the parameter takes its default.
+    for (auto* param : xml->getChildWithTagNameIterator ("PARAM"))
+        if (param->hasAttribute ("value") && ! std::isfinite (param->getDoubleAttribute ("value")))
+            param->removeAttribute ("value");
+
+    parameters.replaceState (juce::ValueTree::fromXml (*xml));
+}
+
+juce::AudioProcessorEditor* Processor::createEditor()
+{
+    return new juce::GenericAudioProcessorEditor (*this);
+}
+} // namespace pelmora
+
+// The plug-in wrapper's factory.
+juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
+{
+    return new pelmora::Processor();
+}

@@ -1,0 +1,81 @@
+#pragma once
+
+#include "PlayState.h"
+#include "../engine/GrooveEngine.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+namespace pelmora
+{
+// The plug-in: owns the parameters, the shared play state and the groove engine,
+// and renders one block of the groove for every host callback.
+class Processor : public juce::AudioProcessor
+{
+public:
+    Processor();
+    ~Processor() override = default;
+
+    static juce::AudioProcessorValueTreeState::ParameterLayout createParameterLayout();
+
+    GrooveSettings currentSettings() const noexcept;
+    GrooveMix currentMix() const noexcept;
+    void randomise (juce::Random& random);
+
+    void prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock) override;
+    void releaseResources() override {}
+    void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
+    using juce::AudioProcessor::processBlock;
+    bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
+
+    juce::AudioProcessorEditor* createEditor() override;
+    bool hasEditor() const override { return true; }
+
+    const juce::String getName() const override { return "TWK Pelmora"; }
+    double getTailLengthSeconds() const override { return 2.0; }
+    bool acceptsMidi() const override { return true; }
+    bool producesMidi() const override { return false; }
+
+    int getNumPrograms() override { return 1; }
+    int getCurrentProgram() override { return 0; }
+    void setCurrentProgram (int) override {}
+    const juce::String getProgramName (int) override { return "Default"; }
+    void changeProgramName (int, const juce::String&) override {}
+
+    void getStateInformation (juce::MemoryBlock& destData) override;
+    void setStateInformation (const void* data, int sizeInBytes) override;
+
+    juce::AudioProcessorValueTreeState parameters;
+    PlayState playState;
+
+private:
+    struct RawParameters
+    {
+        std::atomic<float>* on[4];
+        std::atomic<float>* sound[4];
+        std::atomic<float>* pattern[4];
+        std::atomic<float>* level[4];
+        std::atomic<float>* chords;
+        std::atomic<float>* key;
+        std::atomic<float>* bars;
+        std::atomic<float>* swing;
+        std::atomic<float>* space;
+        std::atomic<float>* bpm;
+        std::atomic<float>* volume;
+    };
+
+    static RawParameters findRawParameters (juce::AudioProcessorValueTreeState& state);
+    void setParameterIndex (const char* id, int index);
+    double readHostPosition (double& hostPosition, bool& hostIsPlaying) const;
+    void copyToHost (juce::AudioBuffer<float>& buffer, int numSamples) const noexcept;
+    void publishPeak (int numSamples) noexcept;
+
+    RawParameters raw;
+    GrooveEngine engine;
+    double sampleRate = 48000.0;
+    double previewBeats = 0.0;
+    bool previewStarted = false;
+    juce::AudioBuffer<float> renderBuffer { 2, 512 };
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Processor)
+};
+} // namespace pelmora

@@ -1,0 +1,346 @@
+#include "GrooveEngine.h"
+
+#include "LoopBuilder.h"
+#include "VoiceSeed.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace pelmora
+{
+namespace
+{
+constexpr double windowEpsilon = 1e-7;
+constexpr float partFloorDb = -60.0f;
+constexpr float volumeFloorDb = -100.0f;
+constexpr float spaceThreshold = 0.001f;
+constexpr float spaceReturnScale = 0.45f;
+constexpr float clapSend = 0.7f;
+constexpr float limiterKnee = 0.9f;
+constexpr float limiterRange = 0.1f;
+
+// The first inactive voice, else the one that has sounded longest (the first of equals).
+template <typename Pool>
+auto& freeOrOldest (Pool& voices) noexcept
+{
+    size_t chosen = 0;
+    for (size_t i = 0; i < voices.size(); ++i)
+    {
+        if (! voices[i].active)
+            return voices[i];
+        if (voices[i].age > voices[chosen].age)
+            chosen = i;
+    }
+    return voices[chosen];
+}
+
+float softLimit (float y) noexcept
+{
+    const float magnitude = std::abs (y);
+    if (magnitude <= limiterKnee)
+        return y;
+    const float limited = limiterKnee + limiterRange * std::tanh ((magnitude - limiterKnee) / limiterRange);
+    return y < 0.0f ? -limited : limited;
+}
+} // namespace
+
+void GrooveEngine::prepare (double newSampleRate, int newMaxBlockSize)
+{
+    sampleRate = newSampleRate;
+    maxBlockSize = std::max (64, newMaxBlockSize);
+
+    if (voiceBuffer.getNumChannels() != 8 || voiceBuffer.getNumSamples() != maxBlockSize)
+        voiceBuffer.setSize (8, maxBlockSize);
+    if (sendBuffer.getNumChannels() != 2 || sendBuffer.getNumSamples() != maxBlockSize)
+        sendBuffer.setSize (2, maxBlockSize);
+    voiceBuffer.clear();
+    sendBuffer.clear();
+
+    reverb.setSampleRate (sampleRate);
+
+    for (auto& v : kickVoices) v.sampleRate = sampleRate;
+    for (auto& v : clapVoices) v.sampleRate = sampleRate;
+    for (auto& v : hatVoices) v.sampleRate = sampleRate;
+    for (auto& v : stabVoices) v.sampleRate = sampleRate;
+
+    reset();
+}
+
+void GrooveEngine::reset() noexcept
+{
+    for (auto& v : kickVoices) v.active = false;
+    for (auto& v : clapVoices) v.active = false;
+    for (auto& v : hatVoices) v.active = false;
+    for (auto& v : stabVoices) v.active = false;
+
+    reverb.reset();
+    lastChordSlot = 0;
+    wasPlaying = false;
+    std::fill (std::begin (noteCounts), std::end (noteCounts), 0);
+
+    for (size_t k = 0; k < 4; ++k)
+        currentGains[k] = juce::Decibels::decibelsToGain (mix.levelDb[k], partFloorDb);
+    currentVolumeGain = juce::Decibels::decibelsToGain (mix.volumeDb, volumeFloorDb);
+    currentSpace = mix.space;
+}
+
+void GrooveEngine::setSettings (const GrooveSettings& newSettings) noexcept
+{
+    if (hasSettings && newSettings == settings)
+        return;
+
+    settings = newSettings;
+    hasSettings = true;
+    buildLoop (settings, loop);
+}
+
+int GrooveEngine::triggerCount (int part) const noexcept
+{
+    return noteCounts[std::clamp (part, 0, 3)];
+}
+
+void GrooveEngine::render (float* left, float* right, int numSamples, double positionBeats, double bpm, bool playing) noexcept
+{
+    if (numSamples <= 0)
+        return;
+
+    for (int done = 0; done < numSamples; done += maxBlockSize)
+    {
+        const int chunk = std::min (maxBlockSize, numSamples - done);
+        const double chunkPosition = positionBeats + done * bpm / 60.0 / sampleRate;
+        renderChunk (left + done, right + done, chunk, chunkPosition, bpm, playing);
+    }
+}
+
+void GrooveEngine::renderChunk (float* left, float* right, int numSamples, double positionBeats, double bpm, bool playing) noexcept
+{
+    if (! hasSettings)
+    {
+        hasSettings = true;
+        buildLoop (settings, loop);
+    }
+
+    voiceBuffer.clear (0, numSamples);
+
+    const double samplesPerBeat = sampleRate * 60.0 / std::clamp (bpm, 20.0, 400.0);
+
+    pendingCount = 0;
+    if (wasPlaying && ! playing)
+    {
+        releaseOnStop();
+        wasPlaying = false;
+    }
+    else
+    {
+        wasPlaying = playing;
+        if (playing && loop.count > 0)
+            collectPending (numSamples, positionBeats, samplesPerBeat);
+    }
+
+    int previous = 0;
+    for (int i = 0; i < pendingCount; ++i)
+    {
+        const auto& trigger = pending[(size_t) i];
+        renderVoices (previous, trigger.offset);
+        triggerEvent (loop.events[(size_t) trigger.eventIndex], samplesPerBeat);
+        previous = std::max (previous, trigger.offset);
+    }
+    renderVoices (previous, numSamples);
+
+    mixToOutput (left, right, numSamples);
+}
+
+void GrooveEngine::releaseOnStop() noexcept
+{
+    for (auto& v : stabVoices)
+        if (v.active && v.releaseAt < 0)
+            v.release();
+
+    for (auto& v : hatVoices)
+        if (v.active && v.fadeLeft < 0)
+            v.startFade();
+}
+
+void GrooveEngine::collectPending (int numSamples, double positionBeats, double samplesPerBeat) noexcept
+{
+    const double loopLength = loop.lengthBeats;
+    const double windowStart = positionBeats - windowEpsilon;
+    const double windowEnd = numSamples / samplesPerBeat + positionBeats;
+
+    if (! (std::isfinite (windowStart) && std::isfinite (windowEnd)) || loopLength <= 0.0)
+        return;
+
+    // A block spans only a few passes of the loop; the bound keeps a position so
+    // large that adding one loop length no longer changes it from spinning forever.
+    const int maxPasses = 2 + (int) std::min (1024.0, std::ceil ((windowEnd - windowStart) / loopLength));
+    double pass = std::floor (windowStart / loopLength);
+
+    for (int passes = 0; pass * loopLength < windowEnd && passes < maxPasses; ++passes, pass += 1.0)
+    {
+        for (int i = 0; i < loop.count; ++i)
+        {
+            const double t = pass * loopLength + loop.events[(size_t) i].startBeat;
+            if (windowStart > t)
+                continue;
+            if (t >= windowEnd - windowEpsilon)
+                break;
+
+            const auto offset = std::clamp ((long long) std::llround ((t - positionBeats) * samplesPerBeat),
+                                            0LL, (long long) numSamples - 1);
+            if (pendingCount < maxPending)
+                pending[(size_t) pendingCount++] = { (int) offset, i };
+        }
+    }
+}
+
+void GrooveEngine::triggerEvent (const NoteEvent& e, double samplesPerBeat) noexcept
+{
+    const auto seed = voiceSeed (e.part, e.index);
+
+    switch (e.part)
+    {
+        case 0: startKick (e, seed); break;
+        case 1: startClap (e, seed); break;
+        case 2: startHat (e, seed); break;
+        case 3:
+            startStab (e, samplesPerBeat);
+            lastChordSlot = (((int) std::floor (e.startBeat / 4.0) % 4) + 4) % 4;
+            break;
+        default: return;
+    }
+
+    ++noteCounts[e.part];
+}
+
+void GrooveEngine::startKick (const NoteEvent& e, std::uint32_t seed) noexcept
+{
+    // The kick that is sounding fades over 4 ms instead of being cut.
+    for (auto& v : kickVoices)
+        if (v.active && v.fadeLeft < 0)
+            v.startFade();
+
+    auto* voice = &kickVoices[0];
+    for (auto& v : kickVoices)
+    {
+        if (! v.active)
+        {
+            voice = &v;
+            break;
+        }
+    }
+
+    voice->start (e.velocity, settings.sound[0], seed);
+}
+
+void GrooveEngine::startClap (const NoteEvent& e, std::uint32_t seed) noexcept
+{
+    freeOrOldest (clapVoices).start (e.velocity, settings.sound[1], e.index, seed);
+}
+
+void GrooveEngine::startHat (const NoteEvent& e, std::uint32_t seed) noexcept
+{
+    // Any new hat chokes an open hat that is still ringing.
+    for (auto& v : hatVoices)
+        if (v.open && v.active && v.fadeLeft < 0)
+            v.startFade();
+
+    freeOrOldest (hatVoices).start (e.velocity, e.note, settings.sound[2], seed);
+}
+
+void GrooveEngine::startStab (const NoteEvent& e, double samplesPerBeat) noexcept
+{
+    freeOrOldest (stabVoices).start (e.velocity, e.note, e.lengthBeats, settings.sound[3], samplesPerBeat);
+}
+
+void GrooveEngine::renderVoices (int start, int end) noexcept
+{
+    if (end <= start)
+        return;
+
+    const int n = end - start;
+    auto channel = [this, start] (int c) { return voiceBuffer.getWritePointer (c, start); };
+
+    for (auto& v : kickVoices) v.render (channel (0), channel (1), n);
+    for (auto& v : clapVoices) v.render (channel (2), channel (3), n);
+    for (auto& v : hatVoices) v.render (channel (4), channel (5), n);
+    for (auto& v : stabVoices) v.render (channel (6), channel (7), n);
+}
+
+void GrooveEngine::mixToOutput (float* left, float* right, int numSamples) noexcept
+{
+    float targets[4];
+    for (size_t k = 0; k < 4; ++k)
+        targets[k] = juce::Decibels::decibelsToGain (mix.levelDb[k], partFloorDb);
+
+    const auto n = (float) numSamples;
+    float* outputs[2] = { left, right };
+
+    for (int side = 0; side < 2; ++side)
+    {
+        const float* kick = voiceBuffer.getReadPointer (0 + side);
+        const float* clap = voiceBuffer.getReadPointer (2 + side);
+        const float* hats = voiceBuffer.getReadPointer (4 + side);
+        const float* stab = voiceBuffer.getReadPointer (6 + side);
+        float* send = sendBuffer.getWritePointer (side);
+        float* out = outputs[side];
+
+        for (int i = 0; i < numSamples; ++i)
+        {
+            const float r = (float) (i + 1) / n;
+            float a[4];
+            for (size_t k = 0; k < 4; ++k)
+                a[k] = currentGains[k] + (targets[k] - currentGains[k]) * r;
+
+            send[i] = clapSend * a[1] * clap[i] + a[3] * stab[i];
+            out[i] = a[0] * kick[i] + a[1] * clap[i] + a[2] * hats[i] + a[3] * stab[i];
+        }
+    }
+
+    std::copy (std::begin (targets), std::end (targets), std::begin (currentGains));
+
+    runSpace (left, right, numSamples);
+
+    const float targetVolume = juce::Decibels::decibelsToGain (mix.volumeDb, volumeFloorDb);
+    for (int side = 0; side < 2; ++side)
+    {
+        float* out = outputs[side];
+        for (int i = 0; i < numSamples; ++i)
+        {
+            const float r = (float) (i + 1) / n;
+            out[i] = softLimit (out[i] * (currentVolumeGain + (targetVolume - currentVolumeGain) * r));
+        }
+    }
+    currentVolumeGain = targetVolume;
+}
+
+void GrooveEngine::runSpace (float* left, float* right, int numSamples) noexcept
+{
+    const float target = mix.space;
+    const float start = currentSpace;
+    currentSpace = target;
+
+    if (! (start > spaceThreshold || target > spaceThreshold))
+        return; // the reverb keeps its tail for when the space comes back
+
+    juce::Reverb::Parameters parameters;
+    parameters.roomSize = 0.62f;
+    parameters.damping = 0.45f;
+    parameters.wetLevel = 1.0f;
+    parameters.dryLevel = 0.0f;
+    parameters.width = 1.0f;
+    parameters.freezeMode = 0.0f;
+    reverb.setParameters (parameters);
+
+    float* wetLeft = sendBuffer.getWritePointer (0);
+    float* wetRight = sendBuffer.getWritePointer (1);
+    reverb.processStereo (wetLeft, wetRight, numSamples);
+
+    const auto n = (float) numSamples;
+    for (int i = 0; i < numSamples; ++i)
+    {
+        const float amount = (start + (target - start) * ((float) (i + 1) / n)) * spaceReturnScale;
+        left[i] += wetLeft[i] * amount;
+        right[i] += wetRight[i] * amount;
+    }
+}
+} // namespace pelmora

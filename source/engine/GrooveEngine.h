@@ -1,0 +1,88 @@
+#pragma once
+
+#include "GrooveSettings.h"
+#include "NoteEvent.h"
+#include "KickVoice.h"
+#include "ClapVoice.h"
+#include "HatVoice.h"
+#include "StabVoice.h"
+
+#include <juce_audio_basics/juce_audio_basics.h>
+
+namespace pelmora
+{
+// The groove engine: builds the loop from the settings, schedules its notes
+// sample-accurately against the caller's clock and synthesises them.
+// Real-time safe once prepared: render and setSettings never allocate or lock.
+class GrooveEngine
+{
+public:
+    static constexpr int numKickVoices = 2;
+    static constexpr int numClapVoices = 4;
+    static constexpr int numHatVoices = 8;
+    static constexpr int numStabVoices = 32;
+    static constexpr int maxPending = 512;
+
+    GrooveEngine() = default;
+
+    void prepare (double newSampleRate, int newMaxBlockSize);
+    void reset() noexcept;
+    void setSettings (const GrooveSettings& newSettings) noexcept;
+    void setMix (const GrooveMix& newMix) noexcept { mix = newMix; }
+    void render (float* left, float* right, int numSamples, double positionBeats, double bpm, bool playing) noexcept;
+
+    int triggerCount (int part) const noexcept;
+    int currentChord() const noexcept { return lastChordSlot; }
+
+    const LoopEvents& builtLoop() const noexcept { return loop; }
+    const GrooveSettings& currentSettings() const noexcept { return settings; }
+    double getSampleRate() const noexcept { return sampleRate; }
+    int getMaxBlockSize() const noexcept { return maxBlockSize; }
+
+    // The notes that started in the last rendered chunk, in the order they started.
+    int pendingNoteCount() const noexcept { return pendingCount; }
+    const PendingTrigger& pendingNote (int i) const noexcept { return pending[(size_t) i]; }
+
+    // Voice pools, exposed read-only for inspection.
+    const KickVoice& kickVoice (int i) const noexcept { return kickVoices[(size_t) i]; }
+    const ClapVoice& clapVoice (int i) const noexcept { return clapVoices[(size_t) i]; }
+    const HatVoice& hatVoice (int i) const noexcept { return hatVoices[(size_t) i]; }
+    const StabVoice& stabVoice (int i) const noexcept { return stabVoices[(size_t) i]; }
+
+private:
+    void renderChunk (float* left, float* right, int numSamples, double positionBeats, double bpm, bool playing) noexcept;
+    void releaseOnStop() noexcept;
+    void collectPending (int numSamples, double positionBeats, double samplesPerBeat) noexcept;
+    void triggerEvent (const NoteEvent& e, double samplesPerBeat) noexcept;
+    void renderVoices (int start, int end) noexcept;
+    void mixToOutput (float* left, float* right, int numSamples) noexcept;
+    void runSpace (float* left, float* right, int numSamples) noexcept;
+
+    void startKick (const NoteEvent& e, std::uint32_t seed) noexcept;
+    void startClap (const NoteEvent& e, std::uint32_t seed) noexcept;
+    void startHat (const NoteEvent& e, std::uint32_t seed) noexcept;
+    void startStab (const NoteEvent& e, double samplesPerBeat) noexcept;
+
+    int noteCounts[4] {};
+    int lastChordSlot = 0;
+    double sampleRate = 48000.0;
+    int maxBlockSize = 512;
+    GrooveSettings settings;
+    bool hasSettings = false;
+    LoopEvents loop;
+    GrooveMix mix;
+    std::array<KickVoice, numKickVoices> kickVoices {};
+    std::array<ClapVoice, numClapVoices> clapVoices {};
+    std::array<HatVoice, numHatVoices> hatVoices {};
+    std::array<StabVoice, numStabVoices> stabVoices {};
+    juce::AudioBuffer<float> voiceBuffer { 8, 0 };
+    juce::AudioBuffer<float> sendBuffer { 2, 0 };
+    juce::Reverb reverb;
+    float currentGains[4] { 1.0f, 1.0f, 1.0f, 1.0f };
+    float currentVolumeGain = 1.0f;
+    float currentSpace = 0.0f;
+    bool wasPlaying = false;
+    std::array<PendingTrigger, maxPending> pending {};
+    int pendingCount = 0;
+};
+} // namespace pelmora
