@@ -41,6 +41,9 @@ void ClapVoice::start (float newVelocity, int soundIndex, int noteIndex, std::ui
     filterRight.clearState();
     filterLeft.setup (sampleRate, sound.bandHz, sound.bandQ);
     filterRight.setup (sampleRate, sound.bandHz * rightFilterRatio, sound.bandQ);
+
+    tailDecay.prepare (sampleRate, std::max (sound.bursts - 1, 0) * (double) sound.burstSpacing, sound.decay);
+    bodyDecay.prepare (sampleRate, 0.0, bodyTime);
 }
 
 void ClapVoice::render (float* left, float* right, int numSamples) noexcept
@@ -71,7 +74,7 @@ void ClapVoice::render (float* left, float* right, int numSamples) noexcept
 
         const double tail = t - tailStart;
         if (tail >= 0.0)
-            envelope = std::max (envelope, std::exp (-tail / sound.decay) * std::min (tail / tailRampTime + tailStartLevel, 1.0));
+            envelope = std::max (envelope, tailDecay.at (age) * std::min (tail / tailRampTime + tailStartLevel, 1.0));
 
         const float noiseLeft = Noise::next (seedLeft);
         const float noiseRight = Noise::next (seedRight);
@@ -82,7 +85,7 @@ void ClapVoice::render (float* left, float* right, int numSamples) noexcept
         if (hasBody)
         {
             tonePhase += toneStep;
-            body = (float) (std::exp (-t / bodyTime) * std::sin (tonePhase)) * sound.tone;
+            body = (float) (bodyDecay.at (age) * std::sin (tonePhase)) * sound.tone;
         }
         body *= 0.5f;
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ExpDecay.h"
 #include "SoundPresets.h"
 #include "Svf.h"
 
@@ -30,5 +31,8 @@ struct ClapVoice
 
     // The seed of the right channel's noise, from the note's index in the loop. Never 0.
     static std::uint32_t rightSeed (int noteIndex) noexcept;
+
+private:
+    ExpDecay tailDecay, bodyDecay;
 };
 } // namespace pelmora

@@ -33,6 +33,7 @@ void HatVoice::start (float newVelocity, int noteNumber, int soundIndex, std::ui
     lowPass.clearState();
     highPass.setup (sampleRate, sound.highPassHz, filterQ);
     lowPass.setup (sampleRate, sound.lowPassHz, filterQ);
+    decay.prepare (sampleRate, 0.0, open ? sound.openDecay : sound.closedDecay);
 }
 
 void HatVoice::startFade() noexcept
@@ -53,8 +54,7 @@ void HatVoice::render (float* left, float* right, int numSamples) noexcept
     const float position = pan();
     const float gainLeft = std::sqrt (1.0f - position) * 1.4142f;
     const float gainRight = std::sqrt (position) * 1.4142f;
-    const double decay = open ? sound.openDecay : sound.closedDecay;
-    const double endTime = decay * decaysUntilSilent;
+    const double endTime = (double) (open ? sound.openDecay : sound.closedDecay) * decaysUntilSilent;
     const double fadeDivisor = sampleRate * chokeTime;
     const float metal = sound.metal;
     const float noiseShare = 1.0f - metal * 0.6f;
@@ -87,7 +87,7 @@ void HatVoice::render (float* left, float* right, int numSamples) noexcept
         const float high = highPass.process (x).high;
         const float low = lowPass.process (high).low;
 
-        float y = (float) (std::exp (-t / decay) * std::min (t / sound.attack, 1.0)) * low;
+        float y = (float) (decay.at (age) * std::min (t / sound.attack, 1.0)) * low;
 
         if (crush)
         {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ExpDecay.h"
 #include "SoundPresets.h"
 #include "Svf.h"
 
@@ -36,5 +37,8 @@ struct HatVoice
 
     // Stereo position: 0 left, 0.5 centre, 1 right.
     float pan() const noexcept;
+
+private:
+    ExpDecay decay;
 };
 } // namespace pelmora

@@ -1,7 +1,10 @@
 #include "StabVoice.h"
 
+#include "FastTanh.h"
+
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace pelmora
 {
@@ -38,6 +41,19 @@ double blep (double p, double increment) noexcept
         return x * x + 2.0 * x + 1.0;
     }
     return 0.0;
+}
+
+// The first sample count k >= 0 at which a condition that stays true once it
+// holds becomes true, searched from an estimate.
+template <typename Condition>
+int firstSample (double estimate, Condition holds) noexcept
+{
+    int k = (int) std::clamp (estimate, 0.0, (double) std::numeric_limits<int>::max() / 2);
+    while (k > 0 && holds (k - 1))
+        --k;
+    while (! holds (k))
+        ++k;
+    return k;
 }
 
 // Advances a phase in [0, 1) and wraps it.
@@ -102,6 +118,13 @@ void StabVoice::start (float newVelocity, int noteNumber, double lengthBeats, in
 
     prepareOscillators();
     updateFilter (0.0);
+
+    envelopeDecay.prepare (sampleRate, sound.attack, sound.decay * 0.35);
+    releaseDecay.prepare (sampleRate, 0.0, sound.release * 0.3);
+    clickDecay.prepare (sampleRate, 0.0, organClickTime);
+    indexDecay.prepare (sampleRate, 0.0, pianoIndexTime);
+    hammerDecay.prepare (sampleRate, 0.0, pianoHammerTime);
+    findEnvelopeLandmarks();
 }
 
 void StabVoice::prepareOscillators() noexcept
@@ -162,25 +185,50 @@ void StabVoice::updateFilter (double t) noexcept
     filterRight.setup (sampleRate, cutoff * rightCutoffRatio, sound.resonance);
 }
 
-float StabVoice::envelopeAt (double t) const noexcept
+float StabVoice::envelopeAt (int sampleAge) noexcept
 {
-    if (sound.attack > t)
-        return (float) (t / sound.attack);
-    return (float) (sound.sustain + (1.0f - sound.sustain) * std::exp (-(t - sound.attack) / (sound.decay * 0.35)));
+    if (sampleAge < attackEndAge)
+        return (float) ((sampleAge / sampleRate) / sound.attack);
+    return (float) (sound.sustain + (1.0f - sound.sustain) * envelopeDecay.at (sampleAge));
 }
 
-StabVoice::Frame StabVoice::organ (double t) noexcept
+void StabVoice::findEnvelopeLandmarks() noexcept
+{
+    // The envelope's segments as sample counts, each the first one at which the
+    // comparison in seconds (t = age / sampleRate) turns true.
+    const double attack = sound.attack;
+    const double releaseEnd = (double) sound.release * 3.0;
+    const double selfEnd = attack + (double) sound.decay * 3.0;
+
+    attackEndAge = firstSample (attack * sampleRate, [&] (int k) { return ! (attack > k / sampleRate); });
+    releaseEndSamples = firstSample (releaseEnd * sampleRate, [&] (int k) { return k / sampleRate > releaseEnd; });
+    selfEndAge = sound.sustain <= 0.0f ? firstSample (selfEnd * sampleRate, [&] (int k) { return k / sampleRate > selfEnd; })
+                                       : std::numeric_limits<int>::max();
+}
+
+StabVoice::Frame StabVoice::organ() noexcept
 {
     const double p = advance (phases[0], increments[0]);
+
+    // sin(h x) for h = 1 .. 12 from sin x and cos x by the Chebyshev recurrence
+    // sin((h + 1) x) = 2 cos x sin(h x) - sin((h - 1) x); exact to about 1e-15.
+    const double x = twoPi * p;
+    const double cosX = std::cos (x);
+    double harmonics[13];
+    harmonics[0] = 0.0;
+    harmonics[1] = std::sin (x);
+    for (int h = 2; h <= 12; ++h)
+        harmonics[h] = 2.0 * cosX * harmonics[h - 1] - harmonics[h - 2];
+
     double sum = 0.0;
     for (int h = 0; h < numOrganPartials; ++h)
-        sum += std::sin (twoPi * p * organHarmonics[h]) * organAmplitudes[h];
-    const double keyClick = std::sin (twoPi * p * 12.0) * 0.6 * std::exp (-t / organClickTime);
+        sum += harmonics[organHarmonics[h]] * organAmplitudes[h];
+    const double keyClick = harmonics[12] * 0.6 * clickDecay.at (age);
     const auto s = (float) ((sum + keyClick) * 0.33);
     return { s, s };
 }
 
-StabVoice::Frame StabVoice::piano (double t) noexcept
+StabVoice::Frame StabVoice::piano() noexcept
 {
     advance (phases[0], increments[0]);
     advance (phases[1], increments[1]);
@@ -188,8 +236,8 @@ StabVoice::Frame StabVoice::piano (double t) noexcept
 
     const double theta0 = twoPi * phases[0];
     const double theta1 = twoPi * phases[1];
-    const double index = std::exp (-t / pianoIndexTime) * 3.0 + 0.5;
-    const double hammer = std::sin (twoPi * phases[3]) * 0.25 * std::exp (-t / pianoHammerTime);
+    const double index = indexDecay.at (age) * 3.0 + 0.5;
+    const double hammer = std::sin (twoPi * phases[3]) * 0.25 * hammerDecay.at (age);
     const double a = std::sin (std::sin (theta0) * index + theta0 + hammer);
     const double c = std::sin (std::sin (theta1) * index + theta1);
     return { (float) (0.6 * a + 0.4 * c), (float) (0.6 * c + 0.4 * a) };
@@ -212,8 +260,8 @@ StabVoice::Frame StabVoice::saws() noexcept
     if (sound.drive > 0.0f)
     {
         const float v = sound.drive * 3.0f + 1.0f;
-        outLeft = std::tanh (outLeft * v) / v * 1.6f;
-        outRight = std::tanh (outRight * v) / v * 1.6f;
+        outLeft = preciseTanh (outLeft * v) / v * 1.6f;
+        outRight = preciseTanh (outRight * v) / v * 1.6f;
     }
     return { outLeft, outRight };
 }
@@ -235,18 +283,27 @@ void StabVoice::render (float* left, float* right, int numSamples) noexcept
     if (! active)
         return;
 
+    switch (sound.model)
+    {
+        case organModel: renderWith (left, right, numSamples, [this] { return organ(); }); break;
+        case pianoModel: renderWith (left, right, numSamples, [this] { return piano(); }); break;
+        case sawModel: renderWith (left, right, numSamples, [this] { return saws(); }); break;
+        case vocalModel: renderWith (left, right, numSamples, [this] { return vocal(); }); break;
+        default: renderWith (left, right, numSamples, [] { return Frame { 0.0f, 0.0f }; }); break;
+    }
+}
+
+template <typename Oscillator>
+void StabVoice::renderWith (float* left, float* right, int numSamples, Oscillator&& oscillator) noexcept
+{
     const float gainLeft = std::sqrt (1.0f - pan) * 1.4142f;
     const float gainRight = std::sqrt (pan) * 1.4142f;
-    const double releaseEnd = (double) sound.release * 3.0;
-    const double releaseTime = (double) sound.release * 0.3;
-    const double selfEnd = (double) sound.attack + (double) sound.decay * 3.0;
+    const bool sweepsFilter = sound.model == sawModel;
 
     for (int i = 0; i < numSamples; ++i)
     {
-        const double t = age / sampleRate;
-
-        if (sound.model == sawModel && age % filterUpdateInterval == 0)
-            updateFilter (t);
+        if (sweepsFilter && age % filterUpdateInterval == 0)
+            updateFilter (age / sampleRate);
 
         if (releaseAt < 0 && age >= lengthSamples)
             releaseAt = age;
@@ -256,36 +313,26 @@ void StabVoice::render (float* left, float* right, int numSamples) noexcept
         {
             if (age == releaseAt)
                 releaseLevel = lastLevel;
-            const double releaseElapsed = (age - releaseAt) / sampleRate;
-            if (releaseElapsed > releaseEnd)
+            if (age - releaseAt >= releaseEndSamples)
             {
                 active = false;
                 return;
             }
-            envelope = (float) (std::exp (-releaseElapsed / releaseTime) * releaseLevel);
+            envelope = (float) (releaseDecay.at (age - releaseAt) * releaseLevel);
         }
-        else if (sound.sustain <= 0.0f && t > selfEnd)
+        else if (age >= selfEndAge)
         {
             active = false;
             return;
         }
         else
         {
-            envelope = envelopeAt (t);
+            envelope = envelopeAt (age);
         }
 
         lastLevel = envelope;
 
-        Frame s { 0.0f, 0.0f };
-        switch (sound.model)
-        {
-            case organModel: s = organ (t); break;
-            case pianoModel: s = piano (t); break;
-            case sawModel: s = saws(); break;
-            case vocalModel: s = vocal(); break;
-            default: break;
-        }
-
+        const Frame s = oscillator();
         const float level = envelope * velocity * sound.gain * 0.22f;
         left[i] += level * s.left * gainLeft;
         right[i] += level * s.right * gainRight;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ExpDecay.h"
 #include "SoundPresets.h"
 #include "Svf.h"
 
@@ -48,9 +49,12 @@ private:
         float right;
     };
 
-    float envelopeAt (double t) const noexcept;
-    Frame organ (double t) noexcept;
-    Frame piano (double t) noexcept;
+    template <typename Oscillator>
+    void renderWith (float* left, float* right, int numSamples, Oscillator&& oscillator) noexcept;
+    float envelopeAt (int sampleAge) noexcept;
+    void findEnvelopeLandmarks() noexcept;
+    Frame organ() noexcept;
+    Frame piano() noexcept;
     Frame saws() noexcept;
     Frame vocal() noexcept;
     void prepareOscillators() noexcept;
@@ -63,5 +67,15 @@ private:
     float sawRightWeights[maxSaws] {};
     int sawCount = 1;
     float sawNormaliser = 1.0f;
+
+    // Where the envelope's segments end, in samples: the attack (from the
+    // start), the release (from its start) and a note without sustain.
+    int attackEndAge = 0;
+    int releaseEndSamples = 0;
+    int selfEndAge = 0;
+
+    // The note's exponentials: envelope decay and release, organ key click,
+    // piano modulation index and hammer.
+    ExpDecay envelopeDecay, releaseDecay, clickDecay, indexDecay, hammerDecay;
 };
 } // namespace pelmora

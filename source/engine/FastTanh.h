@@ -1,0 +1,30 @@
+#pragma once
+
+#include <cmath>
+
+namespace pelmora
+{
+// tanh of a float without the library call: the [11/10] Pade approximant of
+// tanh (a convergent of Lambert's continued fraction) in double where it is
+// accurate to 3e-10, one exponential further out, and +-1 where tanh rounds to
+// it. The result agrees with std::tanh to within float rounding.
+inline float preciseTanh (float x) noexcept
+{
+    const double a = std::abs ((double) x);
+    if (a <= 4.5)
+    {
+        const double y = a * a;
+        const double p = ((((y + 2145.0) * y + 675675.0) * y + 64324260.0) * y + 1964187225.0) * y + 13749310575.0;
+        const double q = ((((66.0 * y + 45045.0) * y + 7567560.0) * y + 413513100.0) * y + 6547290750.0) * y + 13749310575.0;
+        return (float) ((double) x * p / q);
+    }
+    if (a < 9.1)
+    {
+        const double t = 1.0 - 2.0 / (std::exp (2.0 * a) + 1.0);
+        return x > 0.0f ? (float) t : (float) -t;
+    }
+    if (a >= 9.1)
+        return x > 0.0f ? 1.0f : -1.0f;
+    return x; // NaN
+}
+} // namespace pelmora
