@@ -112,6 +112,48 @@ void BM_ProcessorBlock (benchmark::State& state)
     processor.releaseResources();
 }
 
+// One voice of each part and sound, restarted every half second: real-time
+// factor of a single sounding voice.
+template <typename Voice, typename Start>
+void renderVoice (benchmark::State& state, Start start)
+{
+    Voice voice;
+    voice.sampleRate = sampleRate;
+    std::vector<float> left (engineBlock), right (engineBlock);
+    int rendered = 0;
+    for (auto _ : state)
+    {
+        if (rendered % 24000 == 0 || ! voice.active)
+            start (voice);
+        voice.render (left.data(), right.data(), engineBlock);
+        rendered += engineBlock;
+        benchmark::DoNotOptimize (left.data());
+    }
+    setRealTimeCounter (state, engineBlock);
+}
+
+void BM_KickVoice (benchmark::State& state)
+{
+    renderVoice<pelmora::KickVoice> (state, [&] (auto& v) { v.start (1.0f, (int) state.range (0), 1234u); });
+}
+void BM_ClapVoice (benchmark::State& state)
+{
+    renderVoice<pelmora::ClapVoice> (state, [&] (auto& v) { v.start (1.0f, (int) state.range (0), 3, 1234u); });
+}
+void BM_HatVoice (benchmark::State& state)
+{
+    renderVoice<pelmora::HatVoice> (state, [&] (auto& v) { v.start (1.0f, 46, (int) state.range (0), 1234u); });
+}
+void BM_StabVoice (benchmark::State& state)
+{
+    renderVoice<pelmora::StabVoice> (state, [&] (auto& v) { v.start (1.0f, 60, 1.0, (int) state.range (0), 24000.0); });
+}
+
+BENCHMARK (BM_KickVoice)->DenseRange (0, 7);
+BENCHMARK (BM_ClapVoice)->DenseRange (0, 3);
+BENCHMARK (BM_HatVoice)->DenseRange (0, 3);
+BENCHMARK (BM_StabVoice)->DenseRange (0, 7);
+
 BENCHMARK (BM_DefaultGroove)->Unit (benchmark::kMillisecond)->MinTime (2.0);
 BENCHMARK (BM_BusyGroove)->Unit (benchmark::kMillisecond)->MinTime (2.0);
 BENCHMARK (BM_PadGroove)->Unit (benchmark::kMillisecond)->MinTime (2.0);

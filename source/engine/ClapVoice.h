@@ -34,5 +34,12 @@ struct ClapVoice
 
 private:
     ExpDecay tailDecay, bodyDecay;
+
+    // Sample counts from the note's start: the bursts are over, the tail has
+    // begun, its entry ramp has reached full level, and the last sample.
+    int burstsEndAge = 0;
+    int tailAge = 0;
+    int tailRampEndAge = 0;
+    int endAge = 0;
 };
 } // namespace pelmora

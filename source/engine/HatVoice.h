@@ -40,5 +40,7 @@ struct HatVoice
 
 private:
     ExpDecay decay;
+    int rampEndAge = 0; // the attack ramp has reached 1
+    int endAge = 0;     // the last sample of the decay
 };
 } // namespace pelmora

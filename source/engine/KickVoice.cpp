@@ -2,6 +2,7 @@
 
 #include "FastTanh.h"
 #include "Noise.h"
+#include "SampleLandmark.h"
 
 #include <algorithm>
 #include <cmath>
@@ -35,6 +36,16 @@ void KickVoice::start (float newVelocity, int soundIndex, std::uint32_t noteSeed
     bodyDecay.prepare (sampleRate, 0.0, sound.decay);
     clickDecay.prepare (sampleRate, 0.0, clickTime);
     thumpDecay.prepare (sampleRate, 0.0, thumpTime);
+
+    const float attackSamples = attackRampSamples();
+    const double endTime = (double) sound.decay * decaysUntilSilent;
+    rampEndAge = firstSampleWhere (attackSamples, [&] (int k) { return (float) k / attackSamples >= 1.0f; });
+    endAge = firstSampleWhere (endTime * sampleRate, [&] (int k) { return k / sampleRate > endTime; });
+}
+
+float KickVoice::attackRampSamples() const noexcept
+{
+    return (float) (sampleRate * 0.0008);
 }
 
 void KickVoice::startFade() noexcept
@@ -50,16 +61,13 @@ void KickVoice::render (float* left, float* right, int numSamples) noexcept
     const float drive = sound.drive * 4.0f + 1.0f;
     const float normaliser = 1.0f / preciseTanh (drive);
     const int fade = fadeLength();
-    const float attackSamples = (float) (sampleRate * 0.0008);
+    const float attackSamples = attackRampSamples();
     const double phaseScale = twoPi / sampleRate;
     const double sweep = (double) sound.pitchStartHz - (double) sound.pitchEndHz;
-    const double endTime = (double) sound.decay * decaysUntilSilent;
     const bool crush = sound.crush > 0.0f;
 
     for (int i = 0; i < numSamples; ++i)
     {
-        const double t = age / sampleRate;
-
         const double frequency = sound.pitchEndHz + sweep * pitchDecay.at (age);
         phase += frequency * phaseScale;
         if (phase > twoPi)
@@ -68,8 +76,8 @@ void KickVoice::render (float* left, float* right, int numSamples) noexcept
         const float n = Noise::next (seed);
         noiseState += (n - noiseState) * noiseSmoothing;
 
-        const float body = (float) bodyDecay.at (age) * std::min ((float) age / attackSamples, 1.0f)
-                         * (float) std::sin (phase);
+        const float ramp = age < rampEndAge ? (float) age / attackSamples : 1.0f;
+        const float body = (float) bodyDecay.at (age) * ramp * (float) std::sin (phase);
         const float click = (float) clickDecay.at (age) * n * sound.click;
         const float thump = (float) thumpDecay.at (age) * noiseState * sound.noise * 4.0f;
 
@@ -98,8 +106,7 @@ void KickVoice::render (float* left, float* right, int numSamples) noexcept
         left[i] += y;
         right[i] += y;
 
-        ++age;
-        if (t > endTime)
+        if (age++ >= endAge)
         {
             active = false;
             return;

@@ -31,6 +31,11 @@ struct KickVoice
     void render (float* left, float* right, int numSamples) noexcept;
 
 private:
+    float attackRampSamples() const noexcept;
+
+    int rampEndAge = 0; // the attack ramp has reached 1
+    int endAge = 0;     // the last sample of the decay
+
     // The four exponentials of the note: pitch sweep, body, click and thump.
     ExpDecay pitchDecay, bodyDecay, clickDecay, thumpDecay;
 };

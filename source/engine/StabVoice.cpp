@@ -1,10 +1,17 @@
 #include "StabVoice.h"
 
 #include "FastTanh.h"
+#include "SampleLandmark.h"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
+
+#if defined(_MSC_VER)
+ #define PELMORA_INLINE __forceinline
+#else
+ #define PELMORA_INLINE inline __attribute__ ((always_inline))
+#endif
 
 namespace pelmora
 {
@@ -41,19 +48,6 @@ double blep (double p, double increment) noexcept
         return x * x + 2.0 * x + 1.0;
     }
     return 0.0;
-}
-
-// The first sample count k >= 0 at which a condition that stays true once it
-// holds becomes true, searched from an estimate.
-template <typename Condition>
-int firstSample (double estimate, Condition holds) noexcept
-{
-    int k = (int) std::clamp (estimate, 0.0, (double) std::numeric_limits<int>::max() / 2);
-    while (k > 0 && holds (k - 1))
-        --k;
-    while (! holds (k))
-        ++k;
-    return k;
 }
 
 // Advances a phase in [0, 1) and wraps it.
@@ -117,6 +111,8 @@ void StabVoice::start (float newVelocity, int noteNumber, double lengthBeats, in
     }
 
     prepareOscillators();
+    keyTracking = std::sqrt (frequency / middleC);
+    filterDecay.prepare (sampleRate, 0.0, sound.filterDecay, filterUpdateInterval);
     updateFilter (0.0);
 
     envelopeDecay.prepare (sampleRate, sound.attack, sound.decay * 0.35);
@@ -151,7 +147,8 @@ void StabVoice::prepareOscillators() noexcept
         return;
 
     sawCount = std::clamp (sound.oscillators, 1, maxSaws);
-    sawNormaliser = std::sqrt ((float) sawCount);
+    sawScale = 1.0f / std::sqrt ((float) sawCount);
+    driveScale = 1.6f / (sound.drive * 3.0f + 1.0f);
     const double half = (sawCount - 1) / 2.0;
 
     for (int j = 0; j < sawCount; ++j)
@@ -173,14 +170,24 @@ void StabVoice::release() noexcept
 
 void StabVoice::updateFilter (double t) noexcept
 {
-    if (sound.model != sawModel)
-        return;
+    if (sound.model == sawModel)
+        setFilters (t, std::exp (-t / sound.filterDecay));
+}
 
-    double envelope = std::exp (-t / sound.filterDecay);
+PELMORA_INLINE void StabVoice::sweepFilter() noexcept
+{
+    const double t = age / sampleRate;
+    setFilters (t, filterDecay.at (age));
+}
+
+void StabVoice::setFilters (double t, double decayed) noexcept
+{
+    double envelope = decayed;
     if (sound.filterAttack > 0.0f)
         envelope *= std::min (t / sound.filterAttack, 1.0);
 
-    const double cutoff = std::sqrt (frequency / middleC) * sound.cutoffHz * std::pow (2.0, sound.filterEnvOctaves * envelope);
+    // The cutoff follows the note at half the keyboard's rate around middle C.
+    const double cutoff = keyTracking * sound.cutoffHz * std::exp2 (sound.filterEnvOctaves * envelope);
     filterLeft.setup (sampleRate, cutoff, sound.resonance);
     filterRight.setup (sampleRate, cutoff * rightCutoffRatio, sound.resonance);
 }
@@ -200,13 +207,13 @@ void StabVoice::findEnvelopeLandmarks() noexcept
     const double releaseEnd = (double) sound.release * 3.0;
     const double selfEnd = attack + (double) sound.decay * 3.0;
 
-    attackEndAge = firstSample (attack * sampleRate, [&] (int k) { return ! (attack > k / sampleRate); });
-    releaseEndSamples = firstSample (releaseEnd * sampleRate, [&] (int k) { return k / sampleRate > releaseEnd; });
-    selfEndAge = sound.sustain <= 0.0f ? firstSample (selfEnd * sampleRate, [&] (int k) { return k / sampleRate > selfEnd; })
+    attackEndAge = firstSampleWhere (attack * sampleRate, [&] (int k) { return ! (attack > k / sampleRate); });
+    releaseEndSamples = firstSampleWhere (releaseEnd * sampleRate, [&] (int k) { return k / sampleRate > releaseEnd; });
+    selfEndAge = sound.sustain <= 0.0f ? firstSampleWhere (selfEnd * sampleRate, [&] (int k) { return k / sampleRate > selfEnd; })
                                        : std::numeric_limits<int>::max();
 }
 
-StabVoice::Frame StabVoice::organ() noexcept
+PELMORA_INLINE StabVoice::Frame StabVoice::organ() noexcept
 {
     const double p = advance (phases[0], increments[0]);
 
@@ -228,7 +235,7 @@ StabVoice::Frame StabVoice::organ() noexcept
     return { s, s };
 }
 
-StabVoice::Frame StabVoice::piano() noexcept
+PELMORA_INLINE StabVoice::Frame StabVoice::piano() noexcept
 {
     advance (phases[0], increments[0]);
     advance (phases[1], increments[1]);
@@ -243,7 +250,7 @@ StabVoice::Frame StabVoice::piano() noexcept
     return { (float) (0.6 * a + 0.4 * c), (float) (0.6 * c + 0.4 * a) };
 }
 
-StabVoice::Frame StabVoice::saws() noexcept
+PELMORA_INLINE StabVoice::Frame StabVoice::sawSums() noexcept
 {
     float sumLeft = 0.0f;
     float sumRight = 0.0f;
@@ -253,20 +260,10 @@ StabVoice::Frame StabVoice::saws() noexcept
         sumLeft += sawLeftWeights[j] * saw;
         sumRight += sawRightWeights[j] * saw;
     }
-
-    float outLeft = filterLeft.process (sumLeft / sawNormaliser).low;
-    float outRight = filterRight.process (sumRight / sawNormaliser).low;
-
-    if (sound.drive > 0.0f)
-    {
-        const float v = sound.drive * 3.0f + 1.0f;
-        outLeft = preciseTanh (outLeft * v) / v * 1.6f;
-        outRight = preciseTanh (outRight * v) / v * 1.6f;
-    }
-    return { outLeft, outRight };
+    return { sumLeft * sawScale, sumRight * sawScale };
 }
 
-StabVoice::Frame StabVoice::vocal() noexcept
+PELMORA_INLINE StabVoice::Frame StabVoice::vocal() noexcept
 {
     const double saw0 = sawStep (phases[0], increments[0]);
     const double saw1 = sawStep (phases[1], increments[1]);
@@ -287,10 +284,36 @@ void StabVoice::render (float* left, float* right, int numSamples) noexcept
     {
         case organModel: renderWith (left, right, numSamples, [this] { return organ(); }); break;
         case pianoModel: renderWith (left, right, numSamples, [this] { return piano(); }); break;
-        case sawModel: renderWith (left, right, numSamples, [this] { return saws(); }); break;
+        case sawModel: renderSaws (left, right, numSamples); break;
         case vocalModel: renderWith (left, right, numSamples, [this] { return vocal(); }); break;
         default: renderWith (left, right, numSamples, [] { return Frame { 0.0f, 0.0f }; }); break;
     }
+}
+
+PELMORA_INLINE bool StabVoice::nextEnvelope (float& envelope) noexcept
+{
+    if (releaseAt < 0 && age >= lengthSamples)
+        releaseAt = age;
+
+    if (releaseAt >= 0)
+    {
+        if (age == releaseAt)
+            releaseLevel = lastLevel;
+        if (age - releaseAt >= releaseEndSamples)
+            return false;
+        envelope = (float) (releaseDecay.at (age - releaseAt) * releaseLevel);
+    }
+    else if (age >= selfEndAge)
+    {
+        return false;
+    }
+    else
+    {
+        envelope = envelopeAt (age);
+    }
+
+    lastLevel = envelope;
+    return true;
 }
 
 template <typename Oscillator>
@@ -298,39 +321,15 @@ void StabVoice::renderWith (float* left, float* right, int numSamples, Oscillato
 {
     const float gainLeft = std::sqrt (1.0f - pan) * 1.4142f;
     const float gainRight = std::sqrt (pan) * 1.4142f;
-    const bool sweepsFilter = sound.model == sawModel;
 
     for (int i = 0; i < numSamples; ++i)
     {
-        if (sweepsFilter && age % filterUpdateInterval == 0)
-            updateFilter (age / sampleRate);
-
-        if (releaseAt < 0 && age >= lengthSamples)
-            releaseAt = age;
-
         float envelope = 0.0f;
-        if (releaseAt >= 0)
-        {
-            if (age == releaseAt)
-                releaseLevel = lastLevel;
-            if (age - releaseAt >= releaseEndSamples)
-            {
-                active = false;
-                return;
-            }
-            envelope = (float) (releaseDecay.at (age - releaseAt) * releaseLevel);
-        }
-        else if (age >= selfEndAge)
+        if (! nextEnvelope (envelope))
         {
             active = false;
             return;
         }
-        else
-        {
-            envelope = envelopeAt (age);
-        }
-
-        lastLevel = envelope;
 
         const Frame s = oscillator();
         const float level = envelope * velocity * sound.gain * 0.22f;
@@ -338,6 +337,73 @@ void StabVoice::renderWith (float* left, float* right, int numSamples, Oscillato
         right[i] += level * s.right * gainRight;
 
         ++age;
+    }
+}
+
+// The saw model, in runs of up to 16 samples between filter updates: first the
+// envelope, then the saws through the filters (the only serial part), then the
+// saturation and the output, whose samples no longer depend on each other.
+void StabVoice::renderSaws (float* left, float* right, int numSamples) noexcept
+{
+    const float gainLeft = std::sqrt (1.0f - pan) * 1.4142f;
+    const float gainRight = std::sqrt (pan) * 1.4142f;
+    const bool driven = sound.drive > 0.0f;
+    const float drive = sound.drive * 3.0f + 1.0f;
+
+    float envelopes[filterUpdateInterval];
+    float outLeft[filterUpdateInterval];
+    float outRight[filterUpdateInterval];
+
+    for (int done = 0; done < numSamples;)
+    {
+        if (age % filterUpdateInterval == 0)
+            sweepFilter();
+
+        const int wanted = std::min (filterUpdateInterval - age % filterUpdateInterval, numSamples - done);
+        int run = 0;
+        bool ended = false;
+        for (; run < wanted; ++run, ++age)
+        {
+            if (! nextEnvelope (envelopes[run]))
+            {
+                ended = true;
+                break;
+            }
+        }
+
+        for (int k = 0; k < run; ++k)
+        {
+            const Frame sums = sawSums();
+            outLeft[k] = filterLeft.process (sums.left).low;
+            outRight[k] = filterRight.process (sums.right).low;
+        }
+
+        if (driven)
+        {
+            // tanh(x v) / v * 1.6 with v = drive * 3 + 1
+            for (int k = 0; k < run; ++k)
+            {
+                float l = outLeft[k] * drive;
+                float r = outRight[k] * drive;
+                preciseTanhPair (l, r);
+                outLeft[k] = l * driveScale;
+                outRight[k] = r * driveScale;
+            }
+        }
+
+        for (int k = 0; k < run; ++k)
+        {
+            const float level = envelopes[k] * velocity * sound.gain * 0.22f;
+            left[done + k] += level * outLeft[k] * gainLeft;
+            right[done + k] += level * outRight[k] * gainRight;
+        }
+
+        done += run;
+        if (ended)
+        {
+            active = false;
+            return;
+        }
     }
 }
 } // namespace pelmora

@@ -53,9 +53,13 @@ private:
     void renderWith (float* left, float* right, int numSamples, Oscillator&& oscillator) noexcept;
     float envelopeAt (int sampleAge) noexcept;
     void findEnvelopeLandmarks() noexcept;
+    void sweepFilter() noexcept;
+    void setFilters (double t, double decayed) noexcept;
     Frame organ() noexcept;
     Frame piano() noexcept;
-    Frame saws() noexcept;
+    Frame sawSums() noexcept;
+    void renderSaws (float* left, float* right, int numSamples) noexcept;
+    bool nextEnvelope (float& envelope) noexcept;
     Frame vocal() noexcept;
     void prepareOscillators() noexcept;
 
@@ -66,7 +70,8 @@ private:
     float sawLeftWeights[maxSaws] {};
     float sawRightWeights[maxSaws] {};
     int sawCount = 1;
-    float sawNormaliser = 1.0f;
+    float sawScale = 1.0f;   // 1 / sqrt(number of saws)
+    float driveScale = 1.0f; // 1.6 / the drive factor
 
     // Where the envelope's segments end, in samples: the attack (from the
     // start), the release (from its start) and a note without sustain.
@@ -77,5 +82,7 @@ private:
     // The note's exponentials: envelope decay and release, organ key click,
     // piano modulation index and hammer.
     ExpDecay envelopeDecay, releaseDecay, clickDecay, indexDecay, hammerDecay;
+    ExpDecay filterDecay; // the filter envelope, advanced once per filter update
+    double keyTracking = 1.0;
 };
 } // namespace pelmora
