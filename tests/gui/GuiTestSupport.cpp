@@ -2,6 +2,10 @@
 
 #include <cstdlib>
 
+#if JUCE_LINUX
+ #include <dlfcn.h>
+#endif
+
 namespace juce
 {
 // The framework's own message-pump step (defined by the native messaging code);
@@ -11,6 +15,28 @@ bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
 
 namespace pelmora::test
 {
+namespace
+{
+#if JUCE_LINUX
+// A host installs its own X error handler; without one, Xlib's default handler
+// ends the process on the first harmless error (a window-manager hint that a
+// bare virtual display does not know). The tests install one as a host would.
+int ignoreXError (void*, void*) { return 0; }
+
+const bool xErrorHandlerInstalled = []
+{
+    if (auto* x11 = dlopen ("libX11.so.6", RTLD_NOW | RTLD_GLOBAL))
+    {
+        using Handler = int (*) (void*, void*);
+        if (auto* setHandler = reinterpret_cast<Handler (*) (Handler)> (dlsym (x11, "XSetErrorHandler")))
+            setHandler (ignoreXError);
+        return true;
+    }
+    return false;
+}();
+#endif
+} // namespace
+
 juce::File imageFolder()
 {
     juce::String build;
@@ -136,5 +162,34 @@ bool near (juce::Colour actual, juce::Colour expected, int tolerance)
     auto close = [tolerance] (int a, int b) { return std::abs (a - b) <= tolerance; };
     return close (actual.getAlpha(), expected.getAlpha()) && close (actual.getRed(), expected.getRed())
            && close (actual.getGreen(), expected.getGreen()) && close (actual.getBlue(), expected.getBlue());
+}
+} // namespace pelmora::test
+
+namespace pelmora::test
+{
+Window::Window (juce::LookAndFeel& lookAndFeel, int width, int height)
+{
+    setLookAndFeel (&lookAndFeel);
+    setOpaque (true);
+    setBounds (40, 40, width, height);
+    addToDesktop (juce::ComponentPeer::windowIsTemporary);
+    setVisible (true);
+}
+
+Window::~Window()
+{
+    removeFromDesktop();
+    setLookAndFeel (nullptr);
+}
+
+void Window::add (juce::Component& child, juce::Rectangle<int> bounds)
+{
+    addAndMakeVisible (child);
+    child.setBounds (bounds);
+}
+
+void Window::paint (juce::Graphics& g)
+{
+    g.fillAll (findColour (juce::ResizableWindow::backgroundColourId));
 }
 } // namespace pelmora::test

@@ -39,3 +39,20 @@ bool pressKey (juce::Component& target, const juce::KeyPress& key);
 // True when the colours are within the tolerance on every channel.
 bool near (juce::Colour actual, juce::Colour expected, int tolerance = 3);
 } // namespace pelmora::test
+
+namespace pelmora::test
+{
+// A top-level window on the (virtual) desktop, so children receive events
+// through a real peer. It uses the given look-and-feel and clears it on exit.
+class Window : public juce::Component
+{
+public:
+    Window (juce::LookAndFeel& lookAndFeel, int width, int height);
+    ~Window() override;
+
+    // Adds the component as a visible child at the given bounds.
+    void add (juce::Component& child, juce::Rectangle<int> bounds);
+
+    void paint (juce::Graphics& g) override;
+};
+} // namespace pelmora::test
