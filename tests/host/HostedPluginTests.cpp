@@ -163,3 +163,36 @@ TEST (HostedPlugin, ProcessesFiniteAudioWithAPlayHeadTheTestControls)
     }
     plugin->releaseResources();
 }
+
+TEST (HostedPlugin, PlaysTheGrooveWhileTheHostPlaysAndOnlyTailsAfterItStops)
+{
+    auto plugin = load (48000.0, 512);
+    ASSERT_NE (plugin, nullptr);
+    ControlledPlayHead head;
+    plugin->setPlayHead (&head);
+    plugin->prepareToPlay (48000.0, 512);
+
+    juce::AudioBuffer<float> buffer (2, 512);
+    juce::MidiBuffer midi;
+    const double beatsPerBlock = 512 * 124.0 / 60.0 / 48000.0;
+
+    float playingPeak = 0.0f;
+    for (int block = 0; block < 376; ++block) // two bars at 124 BPM
+    {
+        head.set (true, 124.0, block * beatsPerBlock);
+        plugin->processBlock (buffer, midi);
+        playingPeak = std::max (playingPeak, buffer.getMagnitude (0, 512));
+    }
+    EXPECT_GT (playingPeak, 0.1f);
+
+    // Stopped with the preview off: what rings out decays, nothing new starts.
+    std::vector<float> stoppedPeaks;
+    for (int block = 0; block < 800; ++block)
+    {
+        head.set (false, 124.0, 8.0);
+        plugin->processBlock (buffer, midi);
+        stoppedPeaks.push_back (buffer.getMagnitude (0, 512));
+    }
+    EXPECT_LT (stoppedPeaks.back(), 1.0e-4f);
+    EXPECT_LT (*std::max_element (stoppedPeaks.begin() + 400, stoppedPeaks.end()), 0.01f);
+}
