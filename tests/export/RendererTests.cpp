@@ -63,7 +63,7 @@ TEST (Renderer, PartAllWritesTheLoopAndTheFourPartsInEachChosenFormat)
     for (const auto& c : { Case { "both", true, true }, Case { "wav", true, false }, Case { "midi", false, true } })
     {
         TestFolder folder;
-        const auto run = runRenderer ({ "--part", "all", "--format", c.format, "--bpm", "80", "--set", "pm_bars=0",
+        const auto run = runRenderer ({ "--part", "all", "--format", c.format, "--set", "pm_bpm=80", "--set", "pm_bars=0",
                                         "--sample-rate", "22050", "--out", "stems" },
                                       folder.get());
         ASSERT_EQ (run.exitCode, 0) << run.output;
@@ -125,6 +125,8 @@ TEST (Renderer, BadInputExitsWith2AndAOneLineMessageAndWritesNothing)
     TestFolder folder;
     const auto garbage = folder / "garbage.state";
     garbage.replaceWithText ("<TWKPelmora/> but not a state block");
+    const auto empty = folder / "empty.state";
+    empty.create();
     const auto otherRoot = folder / "other.state";
     {
         juce::MemoryBlock block;
@@ -154,6 +156,7 @@ TEST (Renderer, BadInputExitsWith2AndAOneLineMessageAndWritesNothing)
         { { "--state", (folder / "missing.state").getFullPathName() }, "--state" },
         { { "--state", garbage.getFullPathName() }, "--state" },
         { { "--state", otherRoot.getFullPathName() }, "--state" },
+        { { "--state", empty.getFullPathName() }, "--state" },
         { { "--state", folder.get().getFullPathName() }, "--state" },
         { { "--out", garbage.getFullPathName() }, "--out" },
         { { "--out", folder.unwritable ("out").getFullPathName() }, "--out" },

@@ -8,11 +8,16 @@ namespace pelmora::render
 {
 namespace
 {
+// Far beyond any state block the plug-in writes (a few kilobytes).
+constexpr juce::int64 maximumStateBytes = 1 << 20;
+
 juce::String loadState (Processor& processor, const juce::String& path)
 {
     const auto file = juce::File::getCurrentWorkingDirectory().getChildFile (path);
     juce::MemoryBlock block;
 
+    if (file.existsAsFile() && file.getSize() > maximumStateBytes)
+        return "--state: '" + path + "' is too large to be a TWK Pelmora state block";
     if (! file.existsAsFile() || ! file.loadFileAsData (block))
         return "--state: cannot read '" + path + "'";
 
