@@ -40,10 +40,3 @@ juce::File writeAll (const RenderJob& job,
                      const std::function<void (size_t, const PlannedFile&)>& progress,
                      const std::function<void (const juce::File&)>& written);
 } // namespace pelmora::render
-
-namespace pelmora::render
-{
-// Makes sure the output folder exists and can be written to. Returns an error
-// message naming the --out argument, or an empty string.
-juce::String prepareOutputFolder (const juce::File& folder, const juce::String& asGiven);
-} // namespace pelmora::render

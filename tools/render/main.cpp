@@ -1,5 +1,6 @@
 // pelmora-render: renders the groove offline into loop-ready WAV and MIDI files,
 // with the plug-in's own parameters, state handling and export code.
+#include "OutputFolder.h"
 #include "ProgressLine.h"
 #include "RenderJob.h"
 #include "RenderOptions.h"
