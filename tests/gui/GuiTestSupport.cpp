@@ -78,6 +78,19 @@ void pumpMessages (int milliseconds)
     }
 }
 
+bool pumpUntil (std::function<bool()> condition, int timeoutMilliseconds)
+{
+    auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMilliseconds;
+    while (! condition())
+    {
+        if (juce::Time::getMillisecondCounter() > end)
+            return false;
+        if (! juce::dispatchNextMessageOnSystemQueue (true))
+            juce::Thread::sleep (2);
+    }
+    return true;
+}
+
 namespace
 {
 // Mouse events carry their own clock so double-click detection never depends
@@ -188,8 +201,15 @@ void Window::add (juce::Component& child, juce::Rectangle<int> bounds)
     child.setBounds (bounds);
 }
 
+void Window::paintNow()
+{
+    if (auto* peer = getPeer())
+        peer->performAnyPendingRepaintsNow();
+}
+
 void Window::paint (juce::Graphics& g)
 {
+    ++paintCount;
     g.fillAll (findColour (juce::ResizableWindow::backgroundColourId));
 }
 } // namespace pelmora::test
