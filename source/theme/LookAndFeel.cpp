@@ -5,6 +5,7 @@
 #include "Palette.h"
 
 #include <cmath>
+#include <utility>
 
 namespace pelmora::theme
 {

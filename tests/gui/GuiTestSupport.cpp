@@ -203,8 +203,25 @@ void Window::add (juce::Component& child, juce::Rectangle<int> bounds)
 
 void Window::paintNow()
 {
-    if (auto* peer = getPeer())
-        peer->performAnyPendingRepaintsNow();
+    // The window system acknowledges each finished paint with a message; a
+    // window waiting for one defers its next paint, so messages are pumped
+    // around the forced paint.
+    for (int i = 0; i < 2; ++i)
+    {
+        pumpMessages (20);
+        if (auto* peer = getPeer())
+            peer->performAnyPendingRepaintsNow();
+    }
+}
+
+void Window::settle()
+{
+    for (int quietRounds = 0, rounds = 0; quietRounds < 3 && rounds < 100; ++rounds)
+    {
+        const int before = paintCount;
+        paintNow();
+        quietRounds = paintCount == before ? quietRounds + 1 : 0;
+    }
 }
 
 void Window::paint (juce::Graphics& g)

@@ -62,5 +62,9 @@ public:
     // opaque paints the window too. Paint pending regions with paintNow().
     int paintCount = 0;
     void paintNow();
+
+    // Paints until the window stops painting by itself (mapping, exposure and
+    // focus events all repaint it once after it appears).
+    void settle();
 };
 } // namespace pelmora::test

@@ -2,6 +2,8 @@
 
 #include "../../theme/LookAndFeel.h"
 
+#include <cmath>
+
 namespace pelmora::ui
 {
 namespace
