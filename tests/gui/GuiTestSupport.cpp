@@ -6,13 +6,6 @@
  #include <dlfcn.h>
 #endif
 
-namespace juce
-{
-// The framework's own message-pump step (defined by the native messaging code);
-// the plug-in is built without modal loops, so the tests pump with it directly.
-bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
-} // namespace juce
-
 namespace pelmora::test
 {
 namespace
@@ -70,12 +63,7 @@ juce::Image render (juce::Component& component)
 
 void pumpMessages (int milliseconds)
 {
-    auto end = juce::Time::getMillisecondCounter() + (juce::uint32) milliseconds;
-    while (juce::Time::getMillisecondCounter() < end)
-    {
-        if (! juce::dispatchNextMessageOnSystemQueue (true))
-            juce::Thread::sleep (2);
-    }
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (milliseconds);
 }
 
 bool pumpUntil (std::function<bool()> condition, int timeoutMilliseconds)
@@ -85,8 +73,7 @@ bool pumpUntil (std::function<bool()> condition, int timeoutMilliseconds)
     {
         if (juce::Time::getMillisecondCounter() > end)
             return false;
-        if (! juce::dispatchNextMessageOnSystemQueue (true))
-            juce::Thread::sleep (2);
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
     }
     return true;
 }
