@@ -117,6 +117,19 @@ std::optional<juce::Point<float>> addRaisedArms (juce::Path& figure, const Stage
     return light;
 }
 
+// The whole pixels inside a rectangle that lies within a filled shape, kept a
+// pixel clear of its edges so that anti-aliasing never reaches them.
+juce::Rectangle<int> fullyCovered (juce::Rectangle<float> inside)
+{
+    const int left = (int) std::ceil (inside.getX() + 1.0f);
+    const int top = (int) std::ceil (inside.getY() + 1.0f);
+    const int right = (int) std::floor (inside.getRight() - 1.0f);
+    const int bottom = (int) std::floor (inside.getBottom() - 1.0f);
+    if (right <= left || bottom <= top)
+        return {};
+    return { left, top, right - left, bottom - top };
+}
+
 void drawPhoneLight (juce::Graphics& g, juce::Point<float> hand, float u)
 {
     const float pw = 7.0f * u, ph = 11.0f * u;
@@ -155,11 +168,21 @@ void drawDancer (juce::Graphics& g, const StageFrame& f, const Dancer& d, float 
 
     // Light along the top and upper sides, then the dark body over it.
     const float o = std::max (0.7f * u, 1.0f) * 1.3f;
-    g.setColour (rimColour);
-    g.fillPath (figure, juce::AffineTransform::translation (0.0f, -o));
-    g.setColour (rimColour.withMultipliedAlpha (0.5f));
-    g.fillPath (figure, juce::AffineTransform::translation (-0.8f * o, -0.3f * o));
-    g.fillPath (figure, juce::AffineTransform::translation (0.8f * o, -0.3f * o));
+    {
+        // The body is opaque and drawn last, so the rim need not be filled where the body
+        // will cover every pixel anyway: the inside of the torso below the shoulders.
+        // (One rectangle only: more of them make the clip cost more than they save.)
+        juce::Graphics::ScopedSaveState saved (g);
+        const float sidesTop = shoulderY + 12.0f * u;
+        g.excludeClipRegion (fullyCovered ({ cx - hw, sidesTop, 2.0f * hw, bottom - sidesTop }));
+
+        g.setColour (rimColour);
+        g.fillPath (figure, juce::AffineTransform::translation (0.0f, -o));
+        g.setColour (rimColour.withMultipliedAlpha (0.5f));
+        g.fillPath (figure, juce::AffineTransform::translation (-0.8f * o, -0.3f * o));
+        g.fillPath (figure, juce::AffineTransform::translation (0.8f * o, -0.3f * o));
+    }
+    jassert (bodyColour.isOpaque());
     g.setColour (bodyColour);
     g.fillPath (figure);
 

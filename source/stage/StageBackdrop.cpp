@@ -64,14 +64,13 @@ void drawLedWall (juce::Graphics& g, const StageFrame& f)
     }
 }
 
-void drawGlow (juce::Graphics& g, const StageFrame& f, const juce::Image& glowMask)
+void drawGlow (juce::Graphics& g, const StageFrame& f, TintedMask& glowMask)
 {
     if (! glowMask.isValid())
         return;
 
     const float alpha = std::min ((0.5f * f.kickHit + 0.5f) * 0.25f * f.E + 0.1f + 0.3f * f.kickHit * f.E, 1.0f);
-    g.setColour (f.c1.withAlpha (alpha));
-    g.drawImageAt (glowMask, 0, 0, true);
+    glowMask.draw (g, f.c1.withAlpha (alpha), 0, 0);
 }
 
 void drawTruss (juce::Graphics& g, const StageFrame& f)
@@ -106,17 +105,20 @@ void drawTruss (juce::Graphics& g, const StageFrame& f)
 }
 } // namespace
 
-void drawBackdrop (juce::Graphics& g, const StageFrame& frame, const juce::Image& backdropImage, const juce::Image& glowMask)
+void drawBackdrop (juce::Graphics& g, const StageFrame& frame, const juce::Image& backdropImage, TintedMask& glowMask)
 {
     if (backdropImage.isValid())
+    {
+        g.setOpacity (1.0f); // images are drawn with the alpha of the current colour
         g.drawImageAt (backdropImage, 0, 0);
+    }
 
     drawLedWall (g, frame);
     drawGlow (g, frame, glowMask);
     drawTruss (g, frame);
 }
 
-void drawHaze (juce::Graphics& g, const StageFrame& f, const juce::Image& hazeLayer, int layer, float alpha)
+void drawHaze (juce::Graphics& g, const StageFrame& f, TintedMask& hazeLayer, int layer, float alpha)
 {
     if (! hazeLayer.isValid())
         return;
@@ -128,8 +130,8 @@ void drawHaze (juce::Graphics& g, const StageFrame& f, const juce::Image& hazeLa
     int x = offset <= 0 ? offset : offset - iw;
     const int y = juce::roundToInt ((layer == 0 ? 0.16f : 0.48f) * f.H);
 
-    g.setColour (f.c1.interpolatedWith (juce::Colours::white, 0.55f).withAlpha (juce::jlimit (0.0f, 1.0f, alpha)));
+    const auto colour = f.c1.interpolatedWith (juce::Colours::white, 0.55f).withAlpha (juce::jlimit (0.0f, 1.0f, alpha));
     for (const int right = (int) f.W; x < right; x += iw)
-        g.drawImageAt (hazeLayer, x, y, true);
+        hazeLayer.draw (g, colour, x, y);
 }
 } // namespace pelmora::stageLayers

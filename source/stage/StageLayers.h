@@ -1,6 +1,7 @@
 #pragma once
 
 #include "StageFrame.h"
+#include "TintedMask.h"
 
 namespace pelmora
 {
@@ -8,10 +9,10 @@ namespace pelmora
 namespace stageLayers
 {
 // The wall and floor picture, the LED wall, the light spill, the truss and its six lamps.
-void drawBackdrop (juce::Graphics& g, const StageFrame& frame, const juce::Image& backdropImage, const juce::Image& glowMask);
+void drawBackdrop (juce::Graphics& g, const StageFrame& frame, const juce::Image& backdropImage, TintedMask& glowMask);
 
 // One band of drifting haze (layer 0 high and drifting right, layer 1 low and drifting left).
-void drawHaze (juce::Graphics& g, const StageFrame& frame, const juce::Image& hazeLayer, int layer, float alpha);
+void drawHaze (juce::Graphics& g, const StageFrame& frame, TintedMask& hazeLayer, int layer, float alpha);
 
 // The six lamp beams, each a soft cone with a brighter core and a glow at the lamp.
 void drawBeams (juce::Graphics& g, const StageFrame& frame);

@@ -86,10 +86,10 @@ void StageView::rebuildPictures()
     const int h = std::max (getHeight(), 1);
 
     backdropImage = stagePictures::makeBackdrop (w, h);
-    glowMask = stagePictures::makeGlowMask (w, h);
+    glowMask = TintedMask (stagePictures::makeGlowMask (w, h));
     vignetteImage = stagePictures::makeVignette (w, h);
-    hazeLayers[0] = stagePictures::makeHazeLayer (hazeTextures[0], w, h, 0.62f);
-    hazeLayers[1] = stagePictures::makeHazeLayer (hazeTextures[1], w, h, 0.55f);
+    hazeLayers[0] = TintedMask (stagePictures::makeHazeLayer (hazeTextures[0], w, h, 0.62f));
+    hazeLayers[1] = TintedMask (stagePictures::makeHazeLayer (hazeTextures[1], w, h, 0.55f));
 }
 
 juce::String StageView::statusText() const
@@ -123,7 +123,10 @@ void StageView::paint (juce::Graphics& g)
         g.fillAll (juce::Colours::white.withAlpha (0.17f * clap));
 
     if (vignetteImage.isValid())
+    {
+        g.setOpacity (1.0f); // whatever colour the context holds
         g.drawImageAt (vignetteImage, 0, 0);
+    }
 
     readOuts::drawStatus (g, statusText(), frame.playing);
     if (frame.playing)

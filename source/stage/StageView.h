@@ -2,6 +2,7 @@
 
 #include "Dancer.h"
 #include "StageAnimation.h"
+#include "TintedMask.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -48,9 +49,9 @@ private:
     Processor& processor;
     std::vector<Dancer> crowd;
     std::array<juce::Image, 2> hazeTextures;
-    std::array<juce::Image, 2> hazeLayers;
+    std::array<TintedMask, 2> hazeLayers;   // drawn as masks in the light colour
     juce::Image backdropImage;
-    juce::Image glowMask;
+    TintedMask glowMask;
     juce::Image vignetteImage;
     StageAnimation animation;
 

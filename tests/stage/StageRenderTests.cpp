@@ -272,10 +272,46 @@ TEST_F (StageRenderTest, ClapFlashLightensTheViewUnlessCalm)
 
         EXPECT_EQ (darker, 0);
         if (calm)
+        {
             EXPECT_EQ (lighter, 0) << "calm lights leave the clap out";
-        else
-            EXPECT_GT (meanBrightness (flash, whole) - meanBrightness (plain, whole), 10.0) << "the clap flashes the room";
+            continue;
+        }
+
+        EXPECT_GT (meanBrightness (flash, whole) - meanBrightness (plain, whole), 10.0) << "the clap flashes the room";
+
+        // The vignette lies over the flash: in the corners the flash shows at about
+        // 40 % of its strength in the middle of the view.
+        const auto relativeLift = [&] (Region r)
+        {
+            const double before = meanBrightness (plain, r);
+            return (meanBrightness (flash, r) - before) / (255.0 - before);
+        };
+        const Region corner { stageWidth - 12, stageHeight - 12, 12, 12 };
+        const Region middle { stageWidth / 2 - 6, stageHeight / 2 - 6, 12, 12 };
+        EXPECT_LT (relativeLift (corner), 0.6 * relativeLift (middle)) << "corner " << relativeLift (corner) << ", middle " << relativeLift (middle);
     }
+}
+
+TEST_F (StageRenderTest, PictureDoesNotDependOnTheColourTheContextArrivesWith)
+{
+    const double now = playGroove (processor, { &view }, 2.0, false);
+    hitParts (processor, { &view }, now, { 0, 1, 2, 3 });
+
+    const auto reference = view.createComponentSnapshot (view.getLocalBounds());
+
+    // A parent's paint may leave any colour set in the shared context.
+    juce::Image image (juce::Image::RGB, stageWidth, stageHeight, true);
+    {
+        juce::Graphics g (image);
+        g.setColour (juce::Colours::red.withAlpha (0.2f));
+        view.paintEntireComponent (g, true);
+    }
+
+    int differing = 0;
+    for (int y = 0; y < stageHeight; ++y)
+        for (int x = 0; x < stageWidth; ++x)
+            differing += image.getPixelAt (x, y) != reference.getPixelAt (x, y) ? 1 : 0;
+    EXPECT_EQ (differing, 0);
 }
 
 // The first resize builds the crowd and the cached pictures; this view never gets one.
