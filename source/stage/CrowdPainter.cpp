@@ -1,6 +1,7 @@
 #include "CrowdPainter.h"
 
 #include "FigurePaths.h"
+#include "NarrowClip.h"
 
 #include <cmath>
 #include <optional>
@@ -117,17 +118,50 @@ std::optional<juce::Point<float>> addRaisedArms (juce::Path& figure, const Stage
     return light;
 }
 
-// The whole pixels inside a rectangle that lies within a filled shape, kept a
-// pixel clear of its edges so that anti-aliasing never reaches them.
-juce::Rectangle<int> fullyCovered (juce::Rectangle<float> inside)
+// The straight part of a dancer's torso: from sidesTop down, nothing else of the
+// figure reaches (arms, neck and hair all end above it).
+struct Torso
 {
-    const int left = (int) std::ceil (inside.getX() + 1.0f);
-    const int top = (int) std::ceil (inside.getY() + 1.0f);
-    const int right = (int) std::floor (inside.getRight() - 1.0f);
-    const int bottom = (int) std::floor (inside.getBottom() - 1.0f);
-    if (right <= left || bottom <= top)
-        return {};
-    return { left, top, right - left, bottom - top };
+    float cx, halfWidth, sidesTop, bottom;
+};
+
+// Fills the figure shifted by offset, as one pass of the rim light. The body is
+// opaque and is filled over it afterwards, so below the shoulders only the two
+// thin strips at the torso's sides can still show; there the shifted figure is
+// just the shifted torso, and two rectangles stand in for the whole outline.
+void fillRim (juce::Graphics& g, const juce::Path& figure, const Torso& torso, juce::Point<float> offset, juce::Colour colour)
+{
+    g.setColour (colour);
+    const int split = (int) std::ceil (torso.sidesTop) + 1;
+
+    {
+        const auto transform = juce::AffineTransform::translation (offset);
+        const auto shape = figure.getBoundsTransformed (transform);
+        drawWithin (g, shape.withBottom (std::min (shape.getBottom(), (float) split - 1.0f)), [&]
+        {
+            g.reduceClipRegion (juce::Rectangle<int>::leftTopRightBottom (-0x4000, -0x4000, 0x4000, split));
+            g.fillPath (figure, transform);
+        });
+    }
+
+    const float left = torso.cx - torso.halfWidth + offset.x;
+    const float right = torso.cx + torso.halfWidth + offset.x;
+    const float lower = torso.bottom + offset.y;
+    if (lower <= (float) split)
+        return;
+
+    // The body covers every whole pixel between its sides; a pixel of margin either way.
+    const float coveredLeft = std::ceil (torso.cx - torso.halfWidth) + 1.0f;
+    const float coveredRight = std::floor (torso.cx + torso.halfWidth) - 1.0f;
+    if (coveredRight <= coveredLeft)
+    {
+        g.fillRect (juce::Rectangle<float>::leftTopRightBottom (left, (float) split, right, lower));
+        return;
+    }
+    if (left < coveredLeft)
+        g.fillRect (juce::Rectangle<float>::leftTopRightBottom (left, (float) split, std::min (coveredLeft, right), lower));
+    if (right > coveredRight)
+        g.fillRect (juce::Rectangle<float>::leftTopRightBottom (std::max (coveredRight, left), (float) split, right, lower));
 }
 
 void drawPhoneLight (juce::Graphics& g, juce::Point<float> hand, float u)
@@ -138,10 +172,12 @@ void drawPhoneLight (juce::Graphics& g, juce::Point<float> hand, float u)
 
     g.setGradientFill (juce::ColourGradient (phoneGlow.withAlpha (0.5f), centre,
                                              phoneGlow.withAlpha (0.0f), centre.translated (14.0f * u, 0.0f), true));
-    g.fillEllipse (px - 12.0f * u, py - 12.0f * u, pw + 24.0f * u, ph + 24.0f * u);
+    const juce::Rectangle<float> glow (px - 12.0f * u, py - 12.0f * u, pw + 24.0f * u, ph + 24.0f * u);
+    drawWithin (g, glow, [&] { g.fillEllipse (glow); });
 
     g.setColour (phoneFace);
-    g.fillRoundedRectangle (px, py, pw, ph, 1.5f * u);
+    const juce::Rectangle<float> face (px, py, pw, ph);
+    drawWithin (g, face, [&] { g.fillRoundedRectangle (face, 1.5f * u); });
 }
 } // namespace
 
@@ -168,23 +204,15 @@ void drawDancer (juce::Graphics& g, const StageFrame& f, const Dancer& d, float 
 
     // Light along the top and upper sides, then the dark body over it.
     const float o = std::max (0.7f * u, 1.0f) * 1.3f;
-    {
-        // The body is opaque and drawn last, so the rim need not be filled where the body
-        // will cover every pixel anyway: the inside of the torso below the shoulders.
-        // (One rectangle only: more of them make the clip cost more than they save.)
-        juce::Graphics::ScopedSaveState saved (g);
-        const float sidesTop = shoulderY + 12.0f * u;
-        g.excludeClipRegion (fullyCovered ({ cx - hw, sidesTop, 2.0f * hw, bottom - sidesTop }));
+    const float sidesTop = shoulderY + 12.0f * u;
+    const Torso torso { cx, hw, sidesTop, bottom };
+    fillRim (g, figure, torso, { 0.0f, -o }, rimColour);
+    fillRim (g, figure, torso, { -0.8f * o, -0.3f * o }, rimColour.withMultipliedAlpha (0.5f));
+    fillRim (g, figure, torso, { 0.8f * o, -0.3f * o }, rimColour.withMultipliedAlpha (0.5f));
 
-        g.setColour (rimColour);
-        g.fillPath (figure, juce::AffineTransform::translation (0.0f, -o));
-        g.setColour (rimColour.withMultipliedAlpha (0.5f));
-        g.fillPath (figure, juce::AffineTransform::translation (-0.8f * o, -0.3f * o));
-        g.fillPath (figure, juce::AffineTransform::translation (0.8f * o, -0.3f * o));
-    }
     jassert (bodyColour.isOpaque());
     g.setColour (bodyColour);
-    g.fillPath (figure);
+    fillPathWithin (g, figure);
 
     if (light.has_value())
         drawPhoneLight (g, *light, u);

@@ -1,6 +1,7 @@
 #include "DjBooth.h"
 
 #include "FigurePaths.h"
+#include "NarrowClip.h"
 #include "theme/Fonts.h"
 #include "theme/Palette.h"
 
@@ -108,12 +109,12 @@ void drawFigure (juce::Graphics& g, const StageFrame& f, const Booth& b)
 
     // A thin rim of light on the left, right and top, then the dark silhouette over it.
     g.setColour (f.c1.interpolatedWith (juce::Colours::white, 0.3f).withAlpha (0.3f * f.E + 0.55f));
-    g.fillPath (figure, juce::AffineTransform::translation (-1.6f, 0.0f));
-    g.fillPath (figure, juce::AffineTransform::translation (1.6f, 0.0f));
-    g.fillPath (figure, juce::AffineTransform::translation (0.0f, -1.8f));
+    fillPathWithin (g, figure, juce::AffineTransform::translation (-1.6f, 0.0f));
+    fillPathWithin (g, figure, juce::AffineTransform::translation (1.6f, 0.0f));
+    fillPathWithin (g, figure, juce::AffineTransform::translation (0.0f, -1.8f));
 
     g.setColour (silhouette);
-    g.fillPath (figure);
+    fillPathWithin (g, figure);
 }
 
 void drawDesk (juce::Graphics& g, const StageFrame& f, const Booth& b)
@@ -128,7 +129,8 @@ void drawDesk (juce::Graphics& g, const StageFrame& f, const Booth& b)
     g.fillRect (juce::Rectangle<float> (left, top, width, height));
 
     g.setColour (deskSlab);
-    g.fillRoundedRectangle (b.cx - 150.0f * s, b.deskTop - 4.0f, 300.0f * s, 8.0f, 2.0f);
+    const juce::Rectangle<float> slab (b.cx - 150.0f * s, b.deskTop - 4.0f, 300.0f * s, 8.0f);
+    drawWithin (g, slab, [&] { g.fillRoundedRectangle (slab, 2.0f); });
 
     g.setColour (f.c1.withAlpha (0.4f * f.pulse[StageFrame::kick] * f.on[StageFrame::kick] * f.E + 0.55f));
     g.fillRect (juce::Rectangle<float> (left, top + 3.0f, width, 2.0f));
@@ -146,16 +148,22 @@ void drawDecks (juce::Graphics& g, const StageFrame& f, const Booth& b)
     {
         const float dx = b.cx + d * s, dy = b.deskTop - 6.0f * s;
 
-        g.setColour (platter);
-        g.fillEllipse (dx - 30.0f * s, dy - 7.0f * s, 60.0f * s, 14.0f * s);
+        const juce::Rectangle<float> deck (dx - 30.0f * s, dy - 7.0f * s, 60.0f * s, 14.0f * s);
+        const juce::Rectangle<float> ring (dx - 27.0f * s, dy - 5.5f * s, 54.0f * s, 11.0f * s);
+        drawWithin (g, deck.getUnion (ring).expanded (1.0f), [&]
+        {
+            g.setColour (platter);
+            g.fillEllipse (deck);
 
-        g.setColour (f.c2.withAlpha (0.4f * f.E + 0.45f));
-        g.drawEllipse (dx - 27.0f * s, dy - 5.5f * s, 54.0f * s, 11.0f * s, 1.3f);
+            g.setColour (f.c2.withAlpha (0.4f * f.E + 0.45f));
+            g.drawEllipse (ring, 1.3f);
+        });
 
         // d itself is the marker's starting phase; it turns at 0.55 revolutions a second while playing
         const auto a = (float) (f.playing ? (double) d + juce::MathConstants<double>::twoPi * 0.55 * f.T : (double) d);
         g.setColour (juce::Colours::white.withAlpha (0.7f));
-        g.fillEllipse (dx + 24.0f * s * std::cos (a) - 1.5f, dy + 4.8f * s * std::sin (a) - 1.5f, 3.0f, 3.0f);
+        const juce::Rectangle<float> marker (dx + 24.0f * s * std::cos (a) - 1.5f, dy + 4.8f * s * std::sin (a) - 1.5f, 3.0f, 3.0f);
+        drawWithin (g, marker, [&] { g.fillEllipse (marker); });
     }
 }
 
@@ -163,7 +171,8 @@ void drawMixer (juce::Graphics& g, const StageFrame& f, const Booth& b)
 {
     const float s = b.s;
     g.setColour (mixer);
-    g.fillRoundedRectangle (b.cx - 26.0f * s, b.deskTop - 12.0f * s, 52.0f * s, 10.0f * s, 2.0f);
+    const juce::Rectangle<float> mixerTop (b.cx - 26.0f * s, b.deskTop - 12.0f * s, 52.0f * s, 10.0f * s);
+    drawWithin (g, mixerTop, [&] { g.fillRoundedRectangle (mixerTop, 2.0f); });
 
     for (size_t i = 0; i < 4; ++i)
     {

@@ -1,5 +1,6 @@
 #include "ReadOuts.h"
 
+#include "NarrowClip.h"
 #include "theme/Fonts.h"
 #include "theme/Palette.h"
 
@@ -28,7 +29,7 @@ float singleLineWidth (const juce::Font& font, const juce::String& text)
 void fillPill (juce::Graphics& g, juce::Rectangle<float> area)
 {
     g.setColour (juce::Colours::black.withAlpha (0.55f));
-    g.fillRoundedRectangle (area, pillHeight / 2.0f);
+    drawWithin (g, area, [&] { g.fillRoundedRectangle (area, pillHeight / 2.0f); });
 }
 } // namespace
 
@@ -61,7 +62,8 @@ void drawStatus (juce::Graphics& g, const juce::String& text, bool playing)
     fillPill (g, { 12.0f, pillTop, textWidth + 30.0f, pillHeight });
 
     g.setColour (playing ? theme::green : theme::textMuted);
-    g.fillEllipse (22.0f, 19.5f, 7.0f, 7.0f);
+    const juce::Rectangle<float> dot (22.0f, 19.5f, 7.0f, 7.0f);
+    drawWithin (g, dot, [&] { g.fillEllipse (dot); });
 
     g.setColour (theme::text.withAlpha (0.9f));
     g.setFont (font);

@@ -1,6 +1,8 @@
 // The back of the room: wall, LED wall, light spill, truss and lamps; and the haze.
 #include "StageLayers.h"
 
+#include "NarrowClip.h"
+
 #include <cmath>
 
 namespace pelmora::stageLayers
@@ -89,7 +91,7 @@ void drawTruss (juce::Graphics& g, const StageFrame& f)
         lattice.lineTo (fx + 11.0f, y2);
         lattice.lineTo (fx + 22.0f, y1);
     }
-    g.strokePath (lattice, juce::PathStrokeType (1.4f));
+    drawWithin (g, lattice.getBounds().expanded (1.0f), [&] { g.strokePath (lattice, juce::PathStrokeType (1.4f)); });
 
     g.setColour (juce::Colours::white.withAlpha (0.08f));
     g.fillRect (juce::Rectangle<float> (0.0f, y1 - 2.0f, f.W, 1.0f));
@@ -97,10 +99,13 @@ void drawTruss (juce::Graphics& g, const StageFrame& f)
     for (int j = 0; j < 6; ++j)
     {
         const juce::Rectangle<float> lamp (lampCentreX (j, f.W) - 11.0f, y2, 22.0f, 15.0f);
-        g.setColour (lampBody);
-        g.fillRoundedRectangle (lamp, 4.0f);
-        g.setColour (lampOutline);
-        g.drawRoundedRectangle (lamp, 4.0f, 1.0f);
+        drawWithin (g, lamp.expanded (1.0f), [&]
+        {
+            g.setColour (lampBody);
+            g.fillRoundedRectangle (lamp, 4.0f);
+            g.setColour (lampOutline);
+            g.drawRoundedRectangle (lamp, 4.0f, 1.0f);
+        });
     }
 }
 } // namespace

@@ -1,6 +1,8 @@
 // The moving lights: the six lamp beams and the laser fan.
 #include "StageLayers.h"
 
+#include "NarrowClip.h"
+
 #include <cmath>
 
 namespace pelmora::stageLayers
@@ -26,7 +28,7 @@ void fillCone (juce::Graphics& g, juce::Point<float> lamp, float angle, float le
 
     g.setGradientFill (juce::ColourGradient (colour.withAlpha (startAlpha), lamp,
                                              colour.withAlpha (0.0f), along (lamp, angle, fadeShare * length), false));
-    g.fillPath (cone);
+    fillPathWithin (g, cone);
 }
 
 float beamIntensity (const StageFrame& f)
@@ -69,7 +71,8 @@ void drawBeams (juce::Graphics& g, const StageFrame& f)
 
         g.setGradientFill (juce::ColourGradient (coreColour.withAlpha (std::min (intensity + 0.35f, 1.0f)), lamp,
                                                  coreColour.withAlpha (0.0f), lamp.translated (16.0f, 0.0f), true));
-        g.fillEllipse (lamp.x - 16.0f, lamp.y - 16.0f, 32.0f, 32.0f);
+        const juce::Rectangle<float> glow (lamp.x - 16.0f, lamp.y - 16.0f, 32.0f, 32.0f);
+        drawWithin (g, glow, [&] { g.fillEllipse (glow); });
     }
 }
 
@@ -90,11 +93,12 @@ void drawLasers (juce::Graphics& g, const StageFrame& f)
 
         g.setGradientFill (juce::ColourGradient (laserColour.withAlpha (0.35f * alpha), beam.getStart(),
                                                  laserColour.withAlpha (0.0f), beam.getEnd(), false));
-        g.drawLine (beam, 4.0f);
+        const auto lineBounds = juce::Rectangle<float> (beam.getStart(), beam.getEnd()).expanded (3.0f);
+        drawWithin (g, lineBounds, [&] { g.drawLine (beam, 4.0f); });
 
         g.setGradientFill (juce::ColourGradient (coreColour.withAlpha (alpha), beam.getStart(),
                                                  coreColour.withAlpha (0.0f), beam.getEnd(), false));
-        g.drawLine (beam, 1.2f);
+        drawWithin (g, lineBounds, [&] { g.drawLine (beam, 1.2f); });
     }
 }
 } // namespace pelmora::stageLayers
