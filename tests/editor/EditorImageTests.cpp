@@ -29,6 +29,8 @@ void animate (EditorFixture& f, int frames)
     double now = juce::Time::getMillisecondCounterHiRes();
     for (int i = 0; i < frames; ++i)
     {
+        if (auto& info = f.playHead.info; info.getIsPlaying())
+            info.setPpqPosition (*info.getPpqPosition() + *info.getBpm() / 60.0 / 30.0);
         f.render (1.0 / 30.0);
         now += 1000.0 / 30.0;
         f.editor->stage.tick (now);
