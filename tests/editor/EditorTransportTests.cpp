@@ -4,6 +4,9 @@
 
 #include "core/ParameterIds.h"
 
+#include <algorithm>
+#include <iterator>
+
 using namespace pelmora;
 using pelmora::test::EditorFixture;
 using pelmora::test::Mouse;
