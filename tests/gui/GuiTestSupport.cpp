@@ -167,9 +167,9 @@ bool near (juce::Colour actual, juce::Colour expected, int tolerance)
 
 namespace pelmora::test
 {
-Window::Window (juce::LookAndFeel& lookAndFeel, int width, int height)
+Window::Window (juce::LookAndFeel& look, int width, int height)
 {
-    setLookAndFeel (&lookAndFeel);
+    setLookAndFeel (&look);
     setOpaque (true);
     setBounds (40, 40, width, height);
     addToDesktop (juce::ComponentPeer::windowIsTemporary);
