@@ -3,12 +3,11 @@
 # from Debian's own source packages, with the MinGW-w64 cross-compiler.
 # Usage: windows-deps.sh <deps folder>
 # Prints the two install prefixes (each with include/ and lib/), one a line.
-# A prefix is named after its source package's version and this recipe's
-# revision; a complete one is used as it is, without any download.
+# A prefix is named after its source package's version and the revision of its
+# recipe below; a complete one is used as it is, without any download.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 deps="$(mkdir -p "$1" && cd "$1" && pwd)"
-recipe=1
 toolchain="$root/cmake/mingw-w64-x86_64.cmake"
 triple=x86_64-w64-mingw32
 jobs="${PELMORA_JOBS:-2}"
@@ -58,6 +57,7 @@ fetch_source() {
     rm -rf "$work"
     mkdir -p "$work"
     if ! log="$(cd "$work" && apt-get source -qq "$package=$version" 2>&1)"; then
+        rm -rf "$work"
         grep -q ' 404 ' <<<"$log" && return 2
         echo "$log" >&2
         return 1
@@ -78,7 +78,9 @@ build_jpeg() {
     cmake --build "$work/build" --parallel "$jobs" --target jpeg-static >&2
     install -d "$prefix/lib" "$prefix/include"
     install -m 644 "$work/build/libjpeg.a" "$prefix/lib/"
-    install -m 644 "$work/build/jconfig.h" "$src/jerror.h" "$src/jmorecfg.h" "$src/jpeglib.h" "$prefix/include/"
+    # the headers Debian's libjpeg-dev installs (JUCE defines JPEG_INTERNALS, so jpegint.h too)
+    install -m 644 "$work/build/jconfig.h" "$src/jerror.h" "$src/jmorecfg.h" "$src/jpeglib.h" "$src/jpegint.h" \
+        "$prefix/include/"
 
     # windows.h (through rpcndr.h) already defines ::boolean, and jconfig.h then
     # skips its own typedef. JUCE includes jpeglib.h inside a namespace and names
@@ -101,7 +103,7 @@ build_png() {
 # Newest version first; a version the archive does not serve is passed over,
 # and remembered so that later runs do not ask for it again.
 provide() {
-    local package="$1" builder="$2" version prefix src work="$deps/work-$1"
+    local package="$1" builder="$2" recipe="$3" version prefix src work="$deps/work-$1"
     local unavailable="$deps/unavailable"
     mkdir -p "$unavailable"
     for version in $(source_versions "$package"); do
@@ -119,6 +121,9 @@ provide() {
             "$builder" "$src" "$work" "$prefix"
             rm -rf "$work"
             touch "$prefix/.complete"
+            # earlier builds of this package are no longer used
+            find "$deps" -mindepth 1 -maxdepth 1 -type d -name "$package-*-mingw-r*" ! -path "$prefix" \
+                -exec rm -rf {} +
             echo "$prefix"
             return 0
         fi
@@ -134,5 +139,6 @@ ensure_deb_src
 if [[ -z "$(source_versions libjpeg-turbo)" || -z "$(source_versions libpng1.6)" ]]; then
     "${sudo_cmd[@]}" apt-get update -qq
 fi
-provide libjpeg-turbo build_jpeg
-provide libpng1.6 build_png
+# package, recipe, recipe revision (raise it when the recipe changes)
+provide libjpeg-turbo build_jpeg 2
+provide libpng1.6 build_png 1

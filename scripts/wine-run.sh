@@ -2,7 +2,7 @@
 # Runs a Windows program under Wine in the build folder's own 64-bit prefix,
 # creating the prefix on first use. Used as the cross-build's test emulator.
 set -euo pipefail
-: "${WINEPREFIX:?WINEPREFIX must name the build folder's Wine prefix}"
+: "${WINEPREFIX:?set WINEPREFIX to the Wine prefix in the build folder}"
 export WINEPREFIX
 export WINEARCH=win64
 export WINEDEBUG=-all
