@@ -1,4 +1,5 @@
-# Windows (MinGW-w64 cross-build) additions to pelmora_juce.
+# Windows (MinGW-w64 cross-build) additions: the image and compression
+# libraries of pelmora_juce, and the plug-in module's version resource.
 #
 # Debian's JUCE has its bundled zlib, PNG and JPEG code removed and includes the
 # system's headers instead. For Windows these are static libraries: libjpeg and
@@ -6,6 +7,7 @@
 # install prefixes are given in PELMORA_WINDOWS_DEPS) and Debian's MinGW zlib.
 # Linking them statically keeps the plug-in DLL free of any non-system DLL.
 
+set(PELMORA_WINDOWS_CMAKE_DIR ${CMAKE_CURRENT_LIST_DIR})
 set(PELMORA_WINDOWS_DEPS "" CACHE STRING "Install prefixes of the cross-built static libjpeg and libpng")
 
 find_path(PELMORA_JPEG_INCLUDE_DIR jpeglib.h
@@ -29,3 +31,22 @@ endforeach()
 
 target_include_directories(pelmora_juce PRIVATE ${PELMORA_JPEG_INCLUDE_DIR} ${PELMORA_PNG_INCLUDE_DIR})
 target_link_libraries(pelmora_juce PUBLIC ${PELMORA_PNG_LIBRARY} ${PELMORA_JPEG_LIBRARY} ${PELMORA_ZLIB_LIBRARY})
+
+# JUCE 7.0.5 gives a version resource to apps only, not to plug-in modules, so
+# the VST3 DLL gets its own, from the plug-in target's company, product name and
+# version: US English, code page 1252, numeric version major.minor.patch.0.
+enable_language(RC)
+
+function(pelmora_add_version_resource module_target plugin_target)
+    get_target_property(pelmora_rc_company ${plugin_target} JUCE_COMPANY_NAME)
+    get_target_property(pelmora_rc_product ${plugin_target} JUCE_PRODUCT_NAME)
+    get_target_property(pelmora_rc_version ${plugin_target} JUCE_VERSION)
+    string(REGEX MATCHALL "[0-9]+" numbers "${pelmora_rc_version}")
+    list(APPEND numbers 0 0 0 0)
+    list(SUBLIST numbers 0 4 numbers)
+    list(JOIN numbers "," pelmora_rc_version_numbers)
+
+    set(rc_file ${CMAKE_CURRENT_BINARY_DIR}/${module_target}_version.rc)
+    configure_file(${PELMORA_WINDOWS_CMAKE_DIR}/windows/version.rc.in ${rc_file} @ONLY)
+    target_sources(${module_target} PRIVATE ${rc_file})
+endfunction()

@@ -2,9 +2,12 @@
 # Builds the static libjpeg and libpng that JUCE's image loaders need on Windows,
 # from Debian's own source packages, with the MinGW-w64 cross-compiler.
 # Usage: windows-deps.sh <deps folder>
-# Prints the two install prefixes (each with include/ and lib/), one a line.
-# A prefix is named after its source package's version and the revision of its
-# recipe below; a complete one is used as it is, without any download.
+# Prints the two install prefixes (each with include/ and lib/), one a line:
+# <deps>/libjpeg and <deps>/libpng, links to the builds in use. A build is
+# named after its source package's version and the revision of its recipe
+# below; a complete one is used as it is, without any download. The printed
+# paths stay the same when a version changes, so the build only recompiles
+# what includes the changed headers.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 deps="$(mkdir -p "$1" && cd "$1" && pwd)"
@@ -139,6 +142,15 @@ ensure_deb_src
 if [[ -z "$(source_versions libjpeg-turbo)" || -z "$(source_versions libpng1.6)" ]]; then
     "${sudo_cmd[@]}" apt-get update -qq
 fi
+# Points <deps>/<name> at the build that provide printed, and prints the link.
+use_as() {
+    local name="$1" prefix
+    prefix="$(cat)"
+    [[ -n "$prefix" ]] || return 1
+    ln -sfn "$(basename "$prefix")" "$deps/$name"
+    echo "$deps/$name"
+}
+
 # package, recipe, recipe revision (raise it when the recipe changes)
-provide libjpeg-turbo build_jpeg 2
-provide libpng1.6 build_png 1
+provide libjpeg-turbo build_jpeg 2 | use_as libjpeg
+provide libpng1.6 build_png 1 | use_as libpng
