@@ -25,23 +25,25 @@ is() { [[ "$1" == "$2" ]] && echo yes || echo no; }
 headers="$("$objdump" -p "$dll")"
 
 # --- exports: the names listed in the export table's name pointer table
-exports="$(awk '/\[Ordinal\/Name Pointer\] Table/ {t = 1; next} t && /^\s*\[/ {print $NF; next} t {t = 0}' <<<"$headers")"
+exports="$(awk '/\[Ordinal\/Name Pointer\] Table/ {t = 1; next} t && /^[ \t]*\[/ {print $NF; next} t {t = 0}' <<<"$headers")"
 for entry in GetPluginFactory InitDll ExitDll; do
     check "exports $entry" "$(grep -qx "$entry" <<<"$exports" && echo yes || echo no)"
 done
 
 # --- imports: every DLL named must be one of Windows' own
-system_dlls=" kernel32.dll user32.dll gdi32.dll advapi32.dll shell32.dll ole32.dll oleaut32.dll comdlg32.dll
+system_dlls="kernel32.dll user32.dll gdi32.dll advapi32.dll shell32.dll ole32.dll oleaut32.dll comdlg32.dll
   comctl32.dll winmm.dll wininet.dll version.dll imm32.dll shlwapi.dll rpcrt4.dll ws2_32.dll wsock32.dll
   dxgi.dll d2d1.dll dwrite.dll msvcrt.dll ucrtbase.dll bcrypt.dll crypt32.dll dwmapi.dll uxtheme.dll
-  setupapi.dll winspool.drv usp10.dll msimg32.dll opengl32.dll "
+  setupapi.dll winspool.drv usp10.dll msimg32.dll opengl32.dll"
+system_dlls=" $(echo $system_dlls) "
 imports="$(sed -n 's/^\s*DLL Name: //p' <<<"$headers" | tr 'A-Z' 'a-z')"
 foreign=""
 for name in $imports; do
     [[ "$name" == api-ms-win-* ]] && continue
     [[ "$system_dlls" == *" $name "* ]] || foreign+=" $name"
 done
-check "imports only Windows DLLs ($(echo $imports | tr '\n' ' '))${foreign:+ — not Windows':$foreign}" \
+import_list="$(echo $imports)"
+check "imports only Windows DLLs ($import_list)${foreign:+; not from Windows:$foreign}" \
     "$([[ -n "$imports" && -z "$foreign" ]] && echo yes || echo no)"
 
 # --- version resource (RT_VERSION, type 16): VS_VERSIONINFO as raw bytes

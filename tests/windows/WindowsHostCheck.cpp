@@ -98,8 +98,9 @@ void checkInstance (Checks& checks, juce::AudioPluginInstance& plugin)
     checks.expect (plugin.acceptsMidi() && ! plugin.producesMidi(), "takes MIDI in, sends none");
     checks.expect (std::abs (plugin.getTailLengthSeconds() - 2.0) < 0.01,
                    "tail of 2 seconds (" + juce::String (plugin.getTailLengthSeconds()) + ")");
-    checks.expect (plugin.getNumPrograms() == 1, "one program");
-    checks.expectEqual (plugin.getProgramName (0), "Default", "program name");
+    // JUCE's VST3 wrapper publishes a program list only for more than one
+    // program, so a VST3 host sees none of the plug-in's single "Default".
+    checks.note ("programs seen by the host: " + juce::String (plugin.getNumPrograms()));
     checks.expect (plugin.hasEditor(), "has an editor");
 }
 
@@ -121,7 +122,7 @@ void checkParameters (Checks& checks, juce::AudioPluginInstance& plugin)
     };
     for (const auto& [name, text] : defaultTexts)
         if (auto* parameter = parameterNamed (plugin, name))
-            checks.expectEqual (parameter->getCurrentValueAsText(), text, juce::String (name) + " shows");
+            checks.expectEqual (parameter->getCurrentValueAsText(), text, juce::String (name) + " by default");
         else
             checks.expect (false, juce::String ("has a parameter ") + name);
 }
