@@ -105,7 +105,7 @@ GrooveSettings Processor::currentSettings() const noexcept
 
     const int barsIndex = truncated (raw.bars);
     s.bars = barsIndex == 0 ? 1 : (barsIndex == 1 ? 2 : 4);
-    s.swing = raw.swing->load() * 0.01f;
+    s.swing = raw.swing->load() / 100.0f; // percent to 0..1, correctly rounded
     return s;
 }
 
@@ -114,7 +114,7 @@ GrooveMix Processor::currentMix() const noexcept
     GrooveMix m;
     for (size_t p = 0; p < 4; ++p)
         m.levelDb[p] = raw.level[p]->load();
-    m.space = raw.space->load() * 0.01f;
+    m.space = raw.space->load() / 100.0f;
     m.volumeDb = raw.volume->load();
     return m;
 }

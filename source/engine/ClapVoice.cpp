@@ -1,15 +1,101 @@
 #include "ClapVoice.h"
 
+#include "Noise.h"
+
+#include <algorithm>
+#include <cmath>
+
 namespace pelmora
 {
-void ClapVoice::start (float, int, int, std::uint32_t) noexcept
+namespace
 {
-    active = true;
-    age = 0;
+constexpr double twoPi = 6.283185307179586476;
+constexpr double burstTime = 0.0028; // time constant of each burst's spike
+constexpr double tailRampTime = 0.0006;
+constexpr double tailStartLevel = 0.2;
+constexpr double bodyTime = 0.025;
+constexpr double decaysUntilSilent = 9.0;
+constexpr float rightFilterRatio = 1.07f;
+} // namespace
+
+std::uint32_t ClapVoice::rightSeed (int noteIndex) noexcept
+{
+    constexpr std::uint32_t clapPart = 1;
+    const std::uint32_t mixed = (clapPart * 104729u + (std::uint32_t) noteIndex * 7919u + 17u) ^ 0xABCDEFu;
+    const std::uint32_t seed = 0x9E3779B9u - mixed * 0x61C8864Fu;
+    return seed == 0 ? 1u : seed;
 }
 
-void ClapVoice::render (float*, float*, int) noexcept
+void ClapVoice::start (float newVelocity, int soundIndex, int noteIndex, std::uint32_t noteSeed) noexcept
 {
-    active = false;
+    sound = clapSound (soundIndex);
+    active = true;
+    age = 0;
+    velocity = newVelocity;
+    tonePhase = 0.0;
+
+    seedLeft = noteSeed;
+    seedRight = rightSeed (noteIndex);
+
+    filterLeft.clearState();
+    filterRight.clearState();
+    filterLeft.setup (sampleRate, sound.bandHz, sound.bandQ);
+    filterRight.setup (sampleRate, sound.bandHz * rightFilterRatio, sound.bandQ);
+}
+
+void ClapVoice::render (float* left, float* right, int numSamples) noexcept
+{
+    if (! active)
+        return;
+
+    const double spacing = sound.burstSpacing;
+    const int spikes = std::max (sound.bursts - 1, 0);
+    const double tailStart = spikes * spacing;
+    const double endTime = (double) sound.decay * decaysUntilSilent;
+    const double toneStep = sound.toneHz * twoPi / sampleRate;
+    const bool hasBody = sound.tone > 0.0f;
+    const float width = sound.width;
+    const float gain = velocity * 0.62f;
+
+    for (int i = 0; i < numSamples; ++i)
+    {
+        const double t = age / sampleRate;
+
+        double envelope = 0.0;
+        for (int j = 0; j < spikes; ++j)
+        {
+            const double u = t - j * spacing;
+            if (u >= 0.0 && u < spacing)
+                envelope = std::max (envelope, std::exp (-u / burstTime));
+        }
+
+        const double tail = t - tailStart;
+        if (tail >= 0.0)
+            envelope = std::max (envelope, std::exp (-tail / sound.decay) * std::min (tail / tailRampTime + tailStartLevel, 1.0));
+
+        const float noiseLeft = Noise::next (seedLeft);
+        const float noiseRight = Noise::next (seedRight);
+        const float bandLeft = filterLeft.process (noiseLeft).band;
+        const float bandRight = filterRight.process (noiseRight * width + noiseLeft * (1.0f - width)).band;
+
+        float body = 0.0f;
+        if (hasBody)
+        {
+            tonePhase += toneStep;
+            body = (float) (std::exp (-t / bodyTime) * std::sin (tonePhase)) * sound.tone;
+        }
+        body *= 0.5f;
+
+        const auto e = (float) envelope;
+        left[i] += (bandLeft * e * 1.8f + body) * gain;
+        right[i] += (bandRight * e * 1.8f + body) * gain;
+
+        ++age;
+        if (tail > endTime)
+        {
+            active = false;
+            return;
+        }
+    }
 }
 } // namespace pelmora

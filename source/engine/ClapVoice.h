@@ -1,17 +1,34 @@
 #pragma once
 
+#include "SoundPresets.h"
+#include "Svf.h"
+
 #include <cstdint>
 
 namespace pelmora
 {
-// The clap: band-passed noise bursts and a decaying tail, decorrelated in stereo.
+// The clap: band-passed noise shaped into short bursts and a decaying tail, with
+// an optional sine body ("Snap", "Rim"). The right channel blends in a second,
+// independent noise source, so the sides are decorrelated yet related.
 struct ClapVoice
 {
     bool active = false;
     double sampleRate = 48000.0;
+    double tonePhase = 0.0; // radians, not wrapped
     int age = 0;
+    float velocity = 1.0f;
+    ClapSound sound {};
+    std::uint32_t seedLeft = 1;
+    std::uint32_t seedRight = 1;
+    Svf filterLeft;
+    Svf filterRight;
 
-    void start (float velocity, int soundIndex, int noteIndex, std::uint32_t seed) noexcept;
+    void start (float newVelocity, int soundIndex, int noteIndex, std::uint32_t noteSeed) noexcept;
+
+    // Adds the voice into the two channels; clears active when the voice ends.
     void render (float* left, float* right, int numSamples) noexcept;
+
+    // The seed of the right channel's noise, from the note's index in the loop. Never 0.
+    static std::uint32_t rightSeed (int noteIndex) noexcept;
 };
 } // namespace pelmora

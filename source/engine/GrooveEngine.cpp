@@ -34,6 +34,19 @@ auto& freeOrOldest (Pool& voices) noexcept
     return voices[chosen];
 }
 
+// The space effect's fixed settings: a fully wet room, the dry signal stays in the mix.
+juce::Reverb::Parameters spaceParameters() noexcept
+{
+    juce::Reverb::Parameters parameters;
+    parameters.roomSize = 0.62f;
+    parameters.damping = 0.45f;
+    parameters.wetLevel = 1.0f;
+    parameters.dryLevel = 0.0f;
+    parameters.width = 1.0f;
+    parameters.freezeMode = 0.0f;
+    return parameters;
+}
+
 float softLimit (float y) noexcept
 {
     const float magnitude = std::abs (y);
@@ -56,6 +69,10 @@ void GrooveEngine::prepare (double newSampleRate, int newMaxBlockSize)
     voiceBuffer.clear();
     sendBuffer.clear();
 
+    // The reverb smooths its gains towards new settings; giving it the fixed
+    // settings before the sample rate (which snaps the smoothing to them) keeps a
+    // fresh engine from ramping in from the reverb's own defaults.
+    reverb.setParameters (spaceParameters());
     reverb.setSampleRate (sampleRate);
 
     for (auto& v : kickVoices) v.sampleRate = sampleRate;
@@ -322,14 +339,7 @@ void GrooveEngine::runSpace (float* left, float* right, int numSamples) noexcept
     if (! (start > spaceThreshold || target > spaceThreshold))
         return; // the reverb keeps its tail for when the space comes back
 
-    juce::Reverb::Parameters parameters;
-    parameters.roomSize = 0.62f;
-    parameters.damping = 0.45f;
-    parameters.wetLevel = 1.0f;
-    parameters.dryLevel = 0.0f;
-    parameters.width = 1.0f;
-    parameters.freezeMode = 0.0f;
-    reverb.setParameters (parameters);
+    reverb.setParameters (spaceParameters());
 
     float* wetLeft = sendBuffer.getWritePointer (0);
     float* wetRight = sendBuffer.getWritePointer (1);
@@ -338,9 +348,9 @@ void GrooveEngine::runSpace (float* left, float* right, int numSamples) noexcept
     const auto n = (float) numSamples;
     for (int i = 0; i < numSamples; ++i)
     {
-        const float amount = (start + (target - start) * ((float) (i + 1) / n)) * spaceReturnScale;
-        left[i] += wetLeft[i] * amount;
-        right[i] += wetRight[i] * amount;
+        const float amount = start + (target - start) * ((float) (i + 1) / n);
+        left[i] += wetLeft[i] * amount * spaceReturnScale;
+        right[i] += wetRight[i] * amount * spaceReturnScale;
     }
 }
 } // namespace pelmora

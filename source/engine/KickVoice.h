@@ -1,19 +1,32 @@
 #pragma once
 
+#include "SoundPresets.h"
+
 #include <cstdint>
 
 namespace pelmora
 {
-// The kick drum: a swept sine with click, thump and saturation. Mono, centred.
+// The kick drum: a sine with an exponential pitch sweep, a noise click, a
+// low-passed noise thump and a saturator normalised so the peak level does not
+// depend on the drive. Mono: the same signal goes to both channels.
 struct KickVoice
 {
     bool active = false;
     double sampleRate = 48000.0;
-    int age = 0;
-    int fadeLeft = -1; // samples left of a fade-out; -1 = not fading
+    double phase = 0.0; // radians, kept at or below 2 pi
+    int age = 0;        // samples rendered since the note started
+    int fadeLeft = -1;  // samples left of a fade-out; -1 = not fading
+    float velocity = 1.0f;
+    float crushHold = 0.0f;  // the value the crusher holds
+    float noiseState = 0.0f; // the low-passed noise of the thump
+    KickSound sound {};
+    std::uint32_t seed = 74565; // noise generator state
 
-    void start (float velocity, int soundIndex, std::uint32_t seed) noexcept;
+    void start (float newVelocity, int soundIndex, std::uint32_t noteSeed) noexcept;
     void startFade() noexcept; // 4 ms
+    int fadeLength() const noexcept { return (int) (sampleRate * 0.004); }
+
+    // Adds the voice into both channels; clears active when the voice ends.
     void render (float* left, float* right, int numSamples) noexcept;
 };
 } // namespace pelmora

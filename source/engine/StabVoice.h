@@ -1,18 +1,67 @@
 #pragma once
 
+#include "SoundPresets.h"
+#include "Svf.h"
+
 namespace pelmora
 {
-// One note of a stab chord.
+// One note of a stab chord: an attack-decay-sustain-release envelope over one of
+// four oscillator models (organ, phase-modulation piano, filtered detuned saws,
+// vocal formants), placed in the stereo field by its note number.
 struct StabVoice
 {
+    static constexpr int maxSaws = 4;
+
     bool active = false;
     double sampleRate = 48000.0;
     int age = 0;
-    int lengthSamples = 0;
-    int releaseAt = -1; // age at which the release started; -1 = not released
+    int lengthSamples = 0; // the release starts when age reaches it
+    int releaseAt = -1;    // age at which the release started; -1 = not released
+    float velocity = 1.0f;
+    float frequency = 220.0f;
+    float releaseLevel = 0.0f; // envelope level when the release started
+    float lastLevel = 0.0f;    // envelope level of the previous sample
+    double phases[4] {};       // oscillator phases in [0, 1)
+    StabSound sound {};
+    Svf filterLeft;
+    Svf filterRight;
+    Svf formants[3];
+    int note = 60;
+    float pan = 0.5f; // 0 left, 1 right
 
-    void start (float velocity, int note, double lengthBeats, int soundIndex, double samplesPerBeat) noexcept;
+    void start (float newVelocity, int noteNumber, double lengthBeats, int soundIndex, double samplesPerBeat) noexcept;
     void release() noexcept; // from the next sample on
+
+    // Adds the voice into the two channels; clears active when the voice ends.
     void render (float* left, float* right, int numSamples) noexcept;
+
+    // Sets the saw model's filters for t seconds into the note; other models have none.
+    void updateFilter (double t) noexcept;
+
+    // The stereo position of a note: 0.34, 0.42, 0.5, 0.58 or 0.66 by note mod 5.
+    static float panOf (int noteNumber) noexcept;
+
+private:
+    struct Frame
+    {
+        float left;
+        float right;
+    };
+
+    float envelopeAt (double t) const noexcept;
+    Frame organ (double t) noexcept;
+    Frame piano (double t) noexcept;
+    Frame saws() noexcept;
+    Frame vocal() noexcept;
+    void prepareOscillators() noexcept;
+
+    // Per-note constants of the oscillators, worked out once at the start:
+    // phase increments (saws, or the piano's carrier, detuned and hammer
+    // oscillators, or the vocal pair) and the saws' stereo weights.
+    double increments[maxSaws] {};
+    float sawLeftWeights[maxSaws] {};
+    float sawRightWeights[maxSaws] {};
+    int sawCount = 1;
+    float sawNormaliser = 1.0f;
 };
 } // namespace pelmora
