@@ -4,17 +4,14 @@
 // that toolchain, so the checks are plain and end with "N passed, M failed".
 #include "support/HostedPlugin.h"
 
+#include <algorithm>
 #include <cmath>
 #include <iostream>
+#include <vector>
 
 namespace
 {
 using pelmora::test::ControlledPlayHead;
-
-// While the voices are silent placeholders the groove renders silence; once
-// they make sound, the audio check also asserts that the playing groove is
-// heard.
-constexpr bool voicesMakeSound = false;
 
 constexpr double sampleRate = 48000.0;
 constexpr int blockSize = 512;
@@ -167,46 +164,70 @@ void checkStateRoundTrip (Checks& checks, juce::AudioPluginInstance& source, juc
             checks.expectEqual (parameter->getCurrentValueAsText(), text, juce::String ("restored ") + name);
 }
 
+// Renders blocks with the play head playing (or stopped) at 128 BPM from
+// beat 0, and gives the largest magnitude of each block. Notes the blocks
+// whose samples are not finite or leave -1..1, and MIDI the plug-in sends.
+struct RenderResult
+{
+    std::vector<float> peaks;
+    bool finiteAndInRange = true;
+    bool sentMidi = false;
+};
+
+RenderResult render (juce::AudioPluginInstance& plugin, ControlledPlayHead& playHead, bool playing, int numBlocks)
+{
+    constexpr double bpm = 128.0;
+    juce::AudioBuffer<float> buffer (juce::jmax (2, plugin.getTotalNumOutputChannels()), blockSize);
+    juce::MidiBuffer midi;
+    RenderResult result;
+
+    for (int block = 0; block < numBlocks; ++block)
+    {
+        playHead.set (playing, bpm, playing ? block * blockSize * bpm / 60.0 / sampleRate : 16.0);
+        buffer.clear();
+        midi.clear();
+        // incoming notes are ignored by the plug-in
+        midi.addEvent (juce::MidiMessage::noteOn (1, 36, (juce::uint8) 127), 0);
+        plugin.processBlock (buffer, midi);
+        result.sentMidi = result.sentMidi || ! midi.isEmpty();
+
+        float peak = 0.0f;
+        for (int channel = 0; channel < 2; ++channel)
+            for (int i = 0; i < blockSize; ++i)
+            {
+                const float sample = buffer.getSample (channel, i);
+                result.finiteAndInRange = result.finiteAndInRange && std::isfinite (sample) && std::abs (sample) <= 1.0f;
+                peak = juce::jmax (peak, std::abs (sample));
+            }
+        result.peaks.push_back (peak);
+    }
+    return result;
+}
+
 void checkAudio (Checks& checks, juce::AudioPluginInstance& plugin)
 {
     ControlledPlayHead playHead;
     plugin.setPlayHead (&playHead);
     plugin.prepareToPlay (sampleRate, blockSize);
 
-    juce::AudioBuffer<float> buffer (juce::jmax (2, plugin.getTotalNumOutputChannels()), blockSize);
-    juce::MidiBuffer midi;
-
-    // four bars at 128 BPM, with the host's transport playing from the start
-    constexpr double bpm = 128.0;
-    const int numBlocks = (int) std::ceil (16.0 * 60.0 / bpm * sampleRate / blockSize);
-    bool finite = true;
-    float peak = 0.0f;
-
-    for (int block = 0; block < numBlocks; ++block)
-    {
-        playHead.set (true, bpm, block * blockSize * bpm / 60.0 / sampleRate);
-        buffer.clear();
-        midi.clear();
-        plugin.processBlock (buffer, midi);
-
-        for (int channel = 0; channel < 2; ++channel)
-            for (int i = 0; i < blockSize; ++i)
-            {
-                const float sample = buffer.getSample (channel, i);
-                finite = finite && std::isfinite (sample);
-                peak = juce::jmax (peak, std::abs (sample));
-            }
-    }
+    // four bars at 128 BPM with the host's transport playing, then the host
+    // stops (the preview is off): what rings out decays and nothing new starts
+    const int barsOfBlocks = (int) std::ceil (16.0 * 60.0 / 128.0 * sampleRate / blockSize);
+    const auto playing = render (plugin, playHead, true, barsOfBlocks);
+    const auto stopped = render (plugin, playHead, false, 800);
 
     plugin.releaseResources();
     plugin.setPlayHead (nullptr);
 
-    checks.expect (finite, "four bars at 128 BPM render finite samples");
-    checks.expect (peak <= 1.0f, "output stays within -1..1 (peak " + juce::String (peak, 4) + ")");
-    if (voicesMakeSound)
-        checks.expect (peak > 0.01f, "the playing groove is heard (peak " + juce::String (peak, 4) + ")");
-    else
-        checks.note ("peak while playing: " + juce::String (peak, 4));
+    const float playingPeak = *std::max_element (playing.peaks.begin(), playing.peaks.end());
+    const float lateStoppedPeak = *std::max_element (stopped.peaks.begin() + 400, stopped.peaks.end());
+
+    checks.expect (playing.finiteAndInRange && stopped.finiteAndInRange, "every sample is finite and within -1..1");
+    checks.expect (playingPeak > 0.1f, "the groove is heard while the host plays (peak " + juce::String (playingPeak, 3) + ")");
+    checks.expect (stopped.peaks.back() < 1.0e-4f && lateStoppedPeak < 0.01f,
+                   "after the host stops only the tails ring, then silence (last peak "
+                       + juce::String (stopped.peaks.back(), 6) + ")");
+    checks.expect (! playing.sentMidi && ! stopped.sentMidi, "sends no MIDI");
 }
 } // namespace
 
