@@ -2,12 +2,13 @@
 # The Windows x64 build: cross-compiles the plug-in and the Windows host check
 # with MinGW-w64 into ./build-windows, then checks the DLL and runs the host
 # check under Wine. Extra arguments go to ctest.
-# Assumes scripts/setup.sh has run (scripts/test.sh runs both).
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${PELMORA_WINDOWS_BUILD_DIR:-$root/build-windows}"
 jobs="${PELMORA_JOBS:-2}"
 juce_dir="${PELMORA_JUCE_DIR:-/usr/lib/x86_64-linux-gnu/cmake/JUCE-7.0.5}"
+
+"$root/scripts/setup.sh"
 
 mapfile -t dep_prefixes < <(PELMORA_JOBS="$jobs" "$root/scripts/windows-deps.sh" "$build/deps")
 deps="$(IFS=';'; echo "${dep_prefixes[*]}")"
@@ -16,7 +17,7 @@ cached_deps=""
 if [[ -f "$build/CMakeCache.txt" ]]; then
     cached_deps="$(sed -n 's/^PELMORA_WINDOWS_DEPS:STRING=//p' "$build/CMakeCache.txt")"
 fi
-if [[ ! -f "$build/CMakeCache.txt" || "$cached_deps" != "$deps" ]]; then
+if [[ ! -f "$build/build.ninja" || "$cached_deps" != "$deps" ]]; then
     cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -Wno-dev \
         -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" \
         -DJUCE_DIR="$juce_dir" \
