@@ -1,6 +1,7 @@
 #include "Processor.h"
 
 #include "ParameterIds.h"
+#include "../editor/Editor.h"
 
 #include <cmath>
 
@@ -193,7 +194,7 @@ void Processor::setStateInformation (const void* data, int sizeInBytes)
 
 juce::AudioProcessorEditor* Processor::createEditor()
 {
-    return new juce::GenericAudioProcessorEditor (*this);
+    return new Editor (*this);
 }
 } // namespace pelmora
 
