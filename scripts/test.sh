@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
-# Every test: set up, build, then run the whole suite with ctest under a virtual display.
+# Every test: set up, build, then run the whole suite with ctest under a virtual display;
+# then the Windows cross-build and its checks under Wine (scripts/windows.sh).
+# PELMORA_WINDOWS=0 skips the Windows part (for a quick local run).
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${PELMORA_BUILD_DIR:-$root/build}"
@@ -7,5 +9,8 @@ build="${PELMORA_BUILD_DIR:-$root/build}"
 "$root/scripts/setup.sh"
 "$root/scripts/build.sh"
 
-cd "$build"
-xvfb-run -a -s "-screen 0 1920x1080x24" ctest --output-on-failure --timeout 900 "$@"
+(cd "$build" && xvfb-run -a -s "-screen 0 1920x1080x24" ctest --output-on-failure --timeout 900 "$@")
+
+if [[ "${PELMORA_WINDOWS:-1}" != 0 ]]; then
+    "$root/scripts/windows.sh"
+fi
