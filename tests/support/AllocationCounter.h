@@ -3,6 +3,12 @@
 #include <cstddef>
 
 // Counts heap allocations made by the current thread while a scope is open.
+//
+// The count is taken at the bottom of the heap (malloc, calloc, realloc and the
+// aligned allocators), so it sees operator new, juce::HeapBlock's malloc and every
+// call made from a plug-in module that the program loads with dlopen: the program
+// exports its malloc, and the dynamic linker binds the module's calls to it. Under
+// AddressSanitizer or ThreadSanitizer the sanitizer's own allocation hook counts.
 namespace pelmora::test
 {
 class ScopedAllocationCounter
