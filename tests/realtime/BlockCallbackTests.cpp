@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cmath>
 #include <limits>
 
@@ -114,11 +115,20 @@ TEST_P (BlockCallback, NeitherAllocatesNorLocks)
     const auto counts = processBlocks (GetParam(), 600);
     EXPECT_EQ (counts.allocations, 0u) << GetParam().name;
     if (test::ScopedLockCounter::isAvailable())
+    {
         EXPECT_EQ (counts.locks, 0u) << GetParam().name;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P (Transports, BlockCallback, ::testing::ValuesIn (transports),
-                          [] (const auto& info) { return "case" + std::to_string (info.index); });
+                          [] (const auto& testInfo)
+                          {
+                              std::string name;
+                              for (const char* c = testInfo.param.name; *c != 0; ++c)
+                                  if (std::isalnum ((unsigned char) *c))
+                                      name += *c;
+                              return name;
+                          });
 
 TEST (BlockCallbackLongerThanPrepared, GrowsOnceThenStopsAllocating)
 {

@@ -11,6 +11,15 @@
 
 namespace pelmora::test
 {
+namespace
+{
+// Keeps the compiler from eliding an allocation whose result is never used.
+void keep (const void* p)
+{
+    asm volatile ("" : : "g"(p) : "memory");
+}
+} // namespace
+
 TEST (Counters, SeeEveryKindOfHeapAllocation)
 {
     ScopedAllocationCounter counter;
@@ -21,6 +30,9 @@ TEST (Counters, SeeEveryKindOfHeapAllocation)
     juce::HeapBlock<float> fromHeapBlock (64);
     juce::AudioBuffer<float> buffer (2, 100);
     std::vector<int> grown (1000);
+    for (const void* p : std::initializer_list<const void*> { fromNew, fromMalloc, fromCalloc, (const void*) fromHeapBlock.get(),
+                           (const void*) buffer.getReadPointer (0), (const void*) grown.data() })
+        keep (p);
     const auto seen = counter.count();
 
     delete fromNew;
@@ -32,13 +44,14 @@ TEST (Counters, SeeEveryKindOfHeapAllocation)
 TEST (Counters, CountOnlyTheirOwnThreadAndScope)
 {
     ScopedAllocationCounter counter;
-    std::thread other ([] { std::vector<int> elsewhere (100); });
+    std::thread other ([] { std::vector<int> elsewhere (100); keep (elsewhere.data()); });
     other.join();
     const auto afterThread = counter.count();
 
     {
         ScopedAllocationCounter inner;
         std::vector<int> one (10);
+        keep (one.data());
         EXPECT_EQ (inner.count(), 1u);
     }
     // The thread's own start-up may allocate on this thread; the other thread's vector does not count.

@@ -11,11 +11,20 @@ namespace
 thread_local int countingDepth = 0;
 thread_local std::size_t allocations = 0;
 
-inline void noteAllocation() noexcept
+constexpr int rememberedCallers = 8;
+thread_local const void* callers[rememberedCallers] {};
+
+inline void noteAllocation (const void* caller = nullptr) noexcept
 {
     if (countingDepth > 0)
+    {
+        if (caller != nullptr)
+            callers[allocations % rememberedCallers] = caller;
         ++allocations;
+    }
 }
+
+#define PELMORA_CALLER __builtin_return_address (0)
 } // namespace
 
 #if PELMORA_SANITIZER_OWNS_MALLOC
@@ -50,19 +59,19 @@ extern "C"
 {
 PELMORA_EXPORTED void* malloc (std::size_t size) noexcept
 {
-    noteAllocation();
+    noteAllocation (PELMORA_CALLER);
     return __libc_malloc (size);
 }
 
 PELMORA_EXPORTED void* calloc (std::size_t count, std::size_t size) noexcept
 {
-    noteAllocation();
+    noteAllocation (PELMORA_CALLER);
     return __libc_calloc (count, size);
 }
 
 PELMORA_EXPORTED void* realloc (void* pointer, std::size_t size) noexcept
 {
-    noteAllocation();
+    noteAllocation (PELMORA_CALLER);
     return __libc_realloc (pointer, size);
 }
 
@@ -73,19 +82,19 @@ PELMORA_EXPORTED void free (void* pointer) noexcept
 
 PELMORA_EXPORTED void* memalign (std::size_t alignment, std::size_t size) noexcept
 {
-    noteAllocation();
+    noteAllocation (PELMORA_CALLER);
     return __libc_memalign (alignment, size);
 }
 
 PELMORA_EXPORTED void* aligned_alloc (std::size_t alignment, std::size_t size) noexcept
 {
-    noteAllocation();
+    noteAllocation (PELMORA_CALLER);
     return __libc_memalign (alignment, size);
 }
 
 PELMORA_EXPORTED int posix_memalign (void** result, std::size_t alignment, std::size_t size) noexcept
 {
-    noteAllocation();
+    noteAllocation (PELMORA_CALLER);
     if (alignment % sizeof (void*) != 0 || (alignment & (alignment - 1)) != 0)
         return EINVAL;
     void* p = __libc_memalign (alignment, size);
@@ -97,13 +106,13 @@ PELMORA_EXPORTED int posix_memalign (void** result, std::size_t alignment, std::
 
 PELMORA_EXPORTED void* valloc (std::size_t size) noexcept
 {
-    noteAllocation();
+    noteAllocation (PELMORA_CALLER);
     return __libc_valloc (size);
 }
 
 PELMORA_EXPORTED void* pvalloc (std::size_t size) noexcept
 {
-    noteAllocation();
+    noteAllocation (PELMORA_CALLER);
     return __libc_pvalloc (size);
 }
 }
@@ -125,5 +134,14 @@ ScopedAllocationCounter::~ScopedAllocationCounter()
 std::size_t ScopedAllocationCounter::count() const
 {
     return allocations - startCount;
+}
+
+int ScopedAllocationCounter::recentCallers (const void** out, int capacity)
+{
+    int found = 0;
+    for (std::size_t i = allocations; i > 0 && found < capacity && found < rememberedCallers; --i)
+        if (const void* caller = callers[(i - 1) % rememberedCallers])
+            out[found++] = caller;
+    return found;
 }
 } // namespace pelmora::test

@@ -19,6 +19,11 @@ public:
 
     std::size_t count() const;
 
+    // Where the most recent counted allocations of this thread were made from (the
+    // return addresses of the malloc calls), newest first; at most `capacity`.
+    // Empty under a sanitizer, whose hook runs inside its own allocator.
+    static int recentCallers (const void** callers, int capacity);
+
 private:
     std::size_t startCount;
 };

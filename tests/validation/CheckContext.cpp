@@ -1,5 +1,7 @@
 #include "CheckContext.h"
 
+#include "core/Processor.h"
+
 namespace pelmora::validate
 {
 CheckContext::CheckContext (const ValidationOptions& o, const juce::String& checkName)
@@ -28,6 +30,13 @@ std::unique_ptr<PluginHarness> CheckContext::open (double sampleRate, int blockS
         return nullptr;
 
     auto harness = std::make_unique<PluginHarness> (std::move (instance));
+    harness->prepare (sampleRate, blockSize);
+    return harness;
+}
+
+std::unique_ptr<PluginHarness> CheckContext::openInProcess (double sampleRate, int blockSize)
+{
+    auto harness = std::make_unique<PluginHarness> (std::make_unique<Processor>());
     harness->prepare (sampleRate, blockSize);
     return harness;
 }

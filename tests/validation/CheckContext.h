@@ -26,6 +26,10 @@ public:
     std::unique_ptr<PluginHarness> open (double sampleRate = 48000.0, int blockSize = 512);
     std::unique_ptr<juce::AudioPluginInstance> load (double sampleRate = 48000.0, int blockSize = 512);
 
+    // The plug-in's processor built in this process rather than loaded from the bundle:
+    // for what the VST3 interface does not let a host do.
+    std::unique_ptr<PluginHarness> openInProcess (double sampleRate, int blockSize);
+
     void fail (const juce::String& message);                // any thread
     void expect (bool condition, const juce::String& message);
     // Fails with the stats' problems (non-finite or out-of-range output, audio-thread

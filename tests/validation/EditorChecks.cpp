@@ -35,7 +35,7 @@ struct OpenEditor
     std::unique_ptr<HostWindow> window;
 };
 
-OpenEditor openEditor (CheckContext& context, juce::AudioPluginInstance& plugin)
+OpenEditor openEditor (CheckContext& context, juce::AudioProcessor& plugin)
 {
     OpenEditor open;
     open.editor.reset (plugin.createEditorIfNeeded());

@@ -14,7 +14,7 @@ namespace pelmora::validate
 namespace
 {
 // The plug-in's own parameters, without the host's bypass switch.
-juce::Array<juce::AudioProcessorParameter*> ownParameters (juce::AudioPluginInstance& plugin)
+juce::Array<juce::AudioProcessorParameter*> ownParameters (juce::AudioProcessor& plugin)
 {
     juce::Array<juce::AudioProcessorParameter*> result;
     for (auto* p : plugin.getParameters())

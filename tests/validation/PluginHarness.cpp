@@ -14,7 +14,7 @@ namespace
 constexpr int defaultHeadroomBlock = 8192;
 }
 
-PluginHarness::PluginHarness (std::unique_ptr<juce::AudioPluginInstance> i) : instance (std::move (i))
+PluginHarness::PluginHarness (std::unique_ptr<juce::AudioProcessor> i) : instance (std::move (i))
 {
     instance->setPlayHead (&playHead);
     playHead.set (false, {}, {});

@@ -17,10 +17,12 @@ public:
     // MIDI input, automation; returns nothing. `block` counts from 0 since prepare.
     using BeforeBlock = std::function<void (PluginHarness&, juce::int64 block, int numSamples)>;
 
-    explicit PluginHarness (std::unique_ptr<juce::AudioPluginInstance> instance);
+    // Usually a hosted instance of the bundle; some checks take the plug-in's
+    // processor directly, in this process.
+    explicit PluginHarness (std::unique_ptr<juce::AudioProcessor> instance);
     ~PluginHarness();
 
-    juce::AudioPluginInstance& plugin() { return *instance; }
+    juce::AudioProcessor& plugin() { return *instance; }
 
     // Prepares the plug-in (not while processing) and sizes the buffers for blocks up
     // to `largestBlock`, which may be larger than the size the plug-in is told.
@@ -52,7 +54,7 @@ public:
 private:
     void inspectOutput (int numSamples);
 
-    std::unique_ptr<juce::AudioPluginInstance> instance;
+    std::unique_ptr<juce::AudioProcessor> instance;
     juce::AudioBuffer<float> buffer;
     juce::AudioBuffer<float> output;   // a view of the last block, for the checks to read
     juce::MidiBuffer midi;

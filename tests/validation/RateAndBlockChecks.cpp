@@ -44,6 +44,11 @@ void everyRateAndBlockSize (CheckContext& context)
     }
 }
 
+// VST3 forbids a host to pass more samples than the maximum it set up, and JUCE's VST3
+// wrapper relies on it: its scratch buffers hold that maximum, and a longer block is
+// written and read past their end before and after the plug-in's own code runs. So the
+// plug-in's handling of longer blocks (growing its render buffer) is checked on its
+// processor directly, in this process.
 void blocksLongerThanPrepared (CheckContext& context)
 {
     const int preparedSizes[] = { 1, 64, 512 };
@@ -52,9 +57,7 @@ void blocksLongerThanPrepared (CheckContext& context)
     for (const double rate : rates)
         for (const int prepared : preparedSizes)
         {
-            auto harness = context.open (rate, prepared);
-            if (harness == nullptr)
-                return;
+            auto harness = context.openInProcess (rate, prepared);
             harness->prepare (rate, prepared, 16384);
             harness->beforeBlock = playingAt (124.0).apply;
 
@@ -70,7 +73,26 @@ void blocksLongerThanPrepared (CheckContext& context)
             context.expectClean (stats, juce::String (rate / 1000.0, 2) + " kHz prepared for " + juce::String (prepared)
                                             + ", with longer blocks");
             context.expect (stats.peak > 0.01f, "longer blocks at " + juce::String (rate) + " Hz: nothing sounded");
+            context.expect (stats.oversizedAllocations > 0, "growing the render buffer went unseen by the allocation counter");
         }
+}
+
+// What a VST3 host does instead when its buffer size grows: set up again with the new
+// maximum, while the transport keeps running, and carry on.
+void bufferSizeChangesWhilePlaying (CheckContext& context)
+{
+    auto harness = context.open (48000.0, 64);
+    if (harness == nullptr)
+        return;
+    harness->beforeBlock = playingAt (124.0, 16.0).apply;
+
+    for (int round = 0; round < context.byLevel (12, 48, 200); ++round)
+    {
+        const int size = blockSizes[context.random.nextInt ((int) std::size (blockSizes))];
+        harness->prepare (48000.0, size);
+        harness->processBlocks (std::max (4, 4096 / size), size);
+    }
+    context.expectClean (harness->takeStats(), "buffer size changed between blocks while playing");
 }
 
 void offlineRendering (CheckContext& context)
@@ -94,7 +116,8 @@ void offlineRendering (CheckContext& context)
 void addRateAndBlockChecks (std::vector<Check>& checks)
 {
     checks.push_back ({ "rates-and-block-sizes", "22.05 to 192 kHz with blocks of 1 to 4096 samples, fixed and varying", everyRateAndBlockSize });
-    checks.push_back ({ "blocks-longer-than-prepared", "blocks up to 16384 samples after preparing for 1, 64 or 512", blocksLongerThanPrepared });
+    checks.push_back ({ "blocks-longer-than-prepared", "the processor given blocks up to 16384 samples after preparing for 1, 64 or 512", blocksLongerThanPrepared });
+    checks.push_back ({ "buffer-size-changes", "set up again with another maximum block size while playing", bufferSizeChangesWhilePlaying });
     checks.push_back ({ "offline-rendering", "released, switched to offline and back, prepared again", offlineRendering });
 }
 } // namespace pelmora::validate

@@ -6,6 +6,8 @@
 #include "support/AllocationCounter.h"
 #include "support/LockCounter.h"
 
+#include <dlfcn.h>
+
 #include <cstdlib>
 #include <mutex>
 
@@ -40,25 +42,48 @@ void countersSeeDeliberateAllocationsAndLocks (CheckContext& context)
     else
         context.note ("lock counting is not available in this build (ThreadSanitizer owns the pthread locks)");
 
-    // Inside the module: a block longer than prepared makes the plug-in grow its
-    // render buffer, an allocation the counter must see although it happens in the
-    // module's own code.
+    // Inside the module: a block carrying far more MIDI events than JUCE's VST3 wrapper
+    // keeps room for makes the wrapper grow its MIDI buffer, an allocation in the
+    // module's own code that the counter must see and place there.
     auto harness = context.open (48000.0, 256);
     if (harness == nullptr)
         return;
     harness->beforeBlock = playingAt (124.0).apply;
     harness->processBlocks (4, 256);
-    harness->process (2048);
-    const auto stats = harness->takeStats();
+    context.expectClean (harness->takeStats(), "the blocks before the deliberate allocation");
 
-    context.expect (stats.oversizedBlocks == 1 && stats.oversizedAllocations > 0,
-                    "a block longer than prepared made the plug-in allocate, but the counter saw "
-                        + juce::String (stats.oversizedAllocations) + " allocations");
-    context.expectClean (stats, "the blocks around the deliberate allocation");
+    juce::AudioBuffer<float> buffer (2, 256);
+    juce::MidiBuffer flood;
+    for (int i = 0; i < 2000; ++i)
+        flood.addEvent (juce::MidiMessage::noteOn (1 + i % 16, i % 128, (juce::uint8) 100), i % 256);
 
-    if (test::ScopedLockCounter::isAvailable())
-        context.note ("locks per block inside the module: " + juce::String (stats.mostLocksInOneBlock)
-                      + " (the VST3 wrapper's callback lock)");
+    std::size_t seen = 0;
+    const void* callers[8] {};
+    int numCallers = 0;
+    {
+        test::ScopedAllocationCounter counter;
+        harness->plugin().processBlock (buffer, flood);
+        seen = counter.count();
+        numCallers = test::ScopedAllocationCounter::recentCallers (callers, 8);
+    }
+    context.expect (seen > 0, "the wrapper's MIDI buffer grew unseen by the allocation counter");
+
+    if (numCallers > 0)
+    {
+        juce::StringArray places;
+        bool inModule = false;
+        for (int i = 0; i < numCallers; ++i)
+        {
+            Dl_info info {};
+            const auto place = dladdr (callers[i], &info) != 0 && info.dli_fname != nullptr
+                                   ? juce::File (info.dli_fname).getFileName() : juce::String ("?");
+            inModule = inModule || place.contains ("TWK Pelmora");
+            places.addIfNotAlreadyThere (place);
+        }
+        context.expect (inModule, "no counted allocation came from the module; callers in " + places.joinIntoString (", "));
+        context.note (juce::String ((int) seen) + " allocations seen in the MIDI-flooded block, made from "
+                      + places.joinIntoString (", "));
+    }
 }
 
 void audioThreadTotals (CheckContext& context)

@@ -9,19 +9,19 @@ namespace pelmora::validate
 {
 namespace
 {
-juce::MemoryBlock saved (juce::AudioPluginInstance& plugin)
+juce::MemoryBlock saved (juce::AudioProcessor& plugin)
 {
     juce::MemoryBlock state;
     plugin.getStateInformation (state);
     return state;
 }
 
-void restore (juce::AudioPluginInstance& plugin, const juce::MemoryBlock& state)
+void restore (juce::AudioProcessor& plugin, const juce::MemoryBlock& state)
 {
     plugin.setStateInformation (state.getData(), (int) state.getSize());
 }
 
-juce::StringArray valueTexts (juce::AudioPluginInstance& plugin)
+juce::StringArray valueTexts (juce::AudioProcessor& plugin)
 {
     juce::StringArray texts;
     for (auto* p : plugin.getParameters())
@@ -29,7 +29,7 @@ juce::StringArray valueTexts (juce::AudioPluginInstance& plugin)
     return texts;
 }
 
-void randomise (juce::AudioPluginInstance& plugin, juce::Random& random)
+void randomise (juce::AudioProcessor& plugin, juce::Random& random)
 {
     for (auto* p : plugin.getParameters())
         if (p != plugin.getBypassParameter() && random.nextBool())
