@@ -91,7 +91,7 @@ void Processor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer
     const double hostTempo = readHostPosition (hostPosition, hostIsPlaying);
     playState.hostBpm.store (hostTempo);
 
-    const double tempo = hostTempo > 0.0 ? hostTempo : (double) raw.bpm->load();
+    const double tempo = hostTempo > 0.0 ? hostTempo : tempoParameter();
 
     bool running = false;
     double position = hostPosition;

@@ -1,4 +1,5 @@
 #include "AllocationCounter.h"
+#include "CallerAttribution.h"
 #include "SanitizerBuild.h"
 
 #include <cerrno>
@@ -14,9 +15,10 @@ thread_local std::size_t allocations = 0;
 constexpr int rememberedCallers = 8;
 thread_local const void* callers[rememberedCallers] {};
 
+// Called from the allocation functions below, one frame above their caller.
 inline void noteAllocation (const void* caller = nullptr) noexcept
 {
-    if (countingDepth > 0)
+    if (countingDepth > 0 && pelmora::test::detail::eventCounts())
     {
         if (caller != nullptr)
             callers[allocations % rememberedCallers] = caller;

@@ -1,4 +1,5 @@
 #include "LockCounter.h"
+#include "CallerAttribution.h"
 #include "SanitizerBuild.h"
 
 #include <dlfcn.h>
@@ -13,9 +14,10 @@ thread_local int countingDepth = 0;
 thread_local std::size_t acquisitions = 0;
 thread_local const void* lastAcquired = nullptr;
 
+// Called from the lock functions below, one frame above their caller.
 inline void noteLock (const void* lock) noexcept
 {
-    if (countingDepth > 0)
+    if (countingDepth > 0 && pelmora::test::detail::eventCounts())
     {
         ++acquisitions;
         lastAcquired = lock;

@@ -12,9 +12,6 @@ void BlockStats::add (const BlockStats& other)
         firstBadValue = other.firstBadValue;
     }
 
-    // Different instances have different locks: only a change within one instance counts.
-    anotherLockSeen = anotherLockSeen || other.anotherLockSeen;
-
     blocks += other.blocks;
     samples += other.samples;
     nonFinite += other.nonFinite;
@@ -28,7 +25,7 @@ void BlockStats::add (const BlockStats& other)
     oversizedAllocations += other.oversizedAllocations;
 }
 
-juce::String BlockStats::describeProblems() const
+juce::String BlockStats::describeProblems (bool realtime) const
 {
     juce::StringArray problems;
 
@@ -38,13 +35,13 @@ juce::String BlockStats::describeProblems() const
                       + juce::String (firstBadChannel) + ", sample " + juce::String (firstBadSample) + ": "
                       + juce::String (firstBadValue));
 
-    if (allocations > 0)
+    if (realtime && allocations > 0)
         problems.add (juce::String (allocations) + " heap allocations on the audio thread in "
                       + juce::String (preparedSizeBlocks) + " blocks within the prepared size");
 
-    if (mostLocksInOneBlock > 1 || anotherLockSeen)
-        problems.add ("locks on the audio thread: up to " + juce::String (mostLocksInOneBlock) + " in one block"
-                      + (anotherLockSeen ? juce::String (", and not always the same lock") : juce::String()));
+    if (realtime && locks > 0)
+        problems.add (juce::String (locks) + " locks taken on the audio thread, up to "
+                      + juce::String (mostLocksInOneBlock) + " in one block");
 
     return problems.joinIntoString ("; ");
 }

@@ -25,14 +25,14 @@ struct BlockStats
     juce::int64 allocations = 0;
     juce::int64 locks = 0;
     int mostLocksInOneBlock = 0;
-    const void* firstLock = nullptr;  // the lock of this instance's first locked block
-    bool anotherLockSeen = false;     // a later block locked something else
 
     // Blocks longer than prepared (the plug-in may grow its buffers there).
     juce::int64 oversizedBlocks = 0;
     juce::int64 oversizedAllocations = 0;
 
     void add (const BlockStats& other);
-    juce::String describeProblems() const;   // empty when the output was clean
+    // Empty when the output was clean and, if `realtime`, the plug-in's code neither
+    // allocated nor locked in a block within the prepared size.
+    juce::String describeProblems (bool realtime) const;
 };
 } // namespace pelmora::validate

@@ -55,7 +55,7 @@ void CheckContext::expect (bool condition, const juce::String& message)
 
 void CheckContext::expectClean (const BlockStats& stats, const juce::String& situation)
 {
-    if (const auto problems = stats.describeProblems(); problems.isNotEmpty())
+    if (const auto problems = stats.describeProblems (realtimeCountsApply()); problems.isNotEmpty())
         fail (situation + ": " + problems);
 }
 
@@ -75,6 +75,11 @@ juce::StringArray CheckContext::notes() const
 {
     const std::lock_guard<std::mutex> lock (mutex);
     return noteList;
+}
+
+bool realtimeCountsApply()
+{
+    return test::ScopedCallerAttribution::isAvailable();
 }
 
 void pumpMessages (int milliseconds)

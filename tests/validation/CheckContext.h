@@ -53,6 +53,11 @@ struct Check
     std::function<void (CheckContext&)> run;
 };
 
+// Whether the audio-thread allocation and lock counts can be held against the
+// plug-in: only where they can be told apart from the host's own (not under a
+// sanitizer, which owns malloc).
+bool realtimeCountsApply();
+
 // Pumps the message loop for a while, as a host's idle time would.
 void pumpMessages (int milliseconds);
 

@@ -41,7 +41,9 @@ void sweeps (CheckContext& context)
     const int minimumSteps = context.byLevel (16, 64, 256);
     for (auto* parameter : parameters)
     {
-        const int steps = std::max (minimumSteps, parameter->getNumSteps() - 1);
+        // Choices and switches visit every value; continuous parameters report a huge step count.
+        const int reportedSteps = parameter->getNumSteps();
+        const int steps = reportedSteps > 1 && reportedSteps <= 1024 ? std::max (minimumSteps, reportedSteps - 1) : minimumSteps;
         const float initial = parameter->getValue();
 
         for (int s = 0; s <= steps; ++s)

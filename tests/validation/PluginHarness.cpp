@@ -18,6 +18,9 @@ PluginHarness::PluginHarness (std::unique_ptr<juce::AudioProcessor> i) : instanc
 {
     instance->setPlayHead (&playHead);
     playHead.set (false, {}, {});
+
+    if (dynamic_cast<juce::AudioPluginInstance*> (instance.get()) != nullptr)
+        attribution = std::make_unique<test::ScopedCallerAttribution> ("TWK Pelmora", "7pelmora");
     midi.ensureSize (64 * 1024);
     midiIn.ensureSize (64 * 1024);
 }
@@ -40,7 +43,10 @@ void PluginHarness::prepare (double sampleRate, int maximumBlock, int largestBlo
     buffer.setSize (channels, capacity);
     output.setSize (channels, capacity);
 
-    instance->setRateAndBufferSizeDetails (sampleRate, maximumBlock);
+    // A hosted instance passes the size on itself (and must see it change to set up
+    // again); the processor in this process is told it as a plug-in wrapper would.
+    if (attribution == nullptr)
+        instance->setRateAndBufferSizeDetails (sampleRate, maximumBlock);
     instance->prepareToPlay (sampleRate, maximumBlock);
 }
 
@@ -67,14 +73,12 @@ void PluginHarness::process (int numSamples)
     midiIn.clear();
 
     std::size_t allocations = 0, locks = 0;
-    const void* lock = nullptr;
     {
         test::ScopedAllocationCounter allocationCounter;
         test::ScopedLockCounter lockCounter;
         instance->processBlock (block, midi);
         allocations = allocationCounter.count();
         locks = lockCounter.count();
-        lock = test::ScopedLockCounter::lastLock();
     }
 
     if (numSamples <= preparedSize)
@@ -83,13 +87,6 @@ void PluginHarness::process (int numSamples)
         stats.allocations += (juce::int64) allocations;
         stats.locks += (juce::int64) locks;
         stats.mostLocksInOneBlock = std::max (stats.mostLocksInOneBlock, (int) locks);
-        if (locks > 0)
-        {
-            if (stats.firstLock == nullptr)
-                stats.firstLock = lock;
-            else if (lock != stats.firstLock)
-                stats.anotherLockSeen = true;
-        }
     }
     else
     {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "BlockStats.h"
+#include "support/CallerAttribution.h"
 #include "support/HostedPlugin.h"
 
 #include <functional>
@@ -55,6 +56,7 @@ private:
     void inspectOutput (int numSamples);
 
     std::unique_ptr<juce::AudioProcessor> instance;
+    std::unique_ptr<test::ScopedCallerAttribution> attribution;   // for a hosted instance: count the module's code only
     juce::AudioBuffer<float> buffer;
     juce::AudioBuffer<float> output;   // a view of the last block, for the checks to read
     juce::MidiBuffer midi;

@@ -6,8 +6,6 @@
 #include "support/AllocationCounter.h"
 #include "support/LockCounter.h"
 
-#include <dlfcn.h>
-
 #include <cstdlib>
 #include <mutex>
 
@@ -15,6 +13,12 @@ namespace pelmora::validate
 {
 namespace
 {
+// Keeps the compiler from eliding an allocation whose result is never used.
+void keep (const void* p)
+{
+    asm volatile ("" : : "g"(p) : "memory");
+}
+
 void countersSeeDeliberateAllocationsAndLocks (CheckContext& context)
 {
     {
@@ -22,6 +26,9 @@ void countersSeeDeliberateAllocationsAndLocks (CheckContext& context)
         auto* fromNew = new int (1);
         void* fromMalloc = std::malloc (24);
         juce::HeapBlock<float> fromHeapBlock (100);
+        keep (fromNew);
+        keep (fromMalloc);
+        keep (fromHeapBlock.get());
         const auto seen = counter.count();
         delete fromNew;
         std::free (fromMalloc);
@@ -42,62 +49,58 @@ void countersSeeDeliberateAllocationsAndLocks (CheckContext& context)
     else
         context.note ("lock counting is not available in this build (ThreadSanitizer owns the pthread locks)");
 
-    // Inside the module: a block carrying far more MIDI events than JUCE's VST3 wrapper
-    // keeps room for makes the wrapper grow its MIDI buffer, an allocation in the
-    // module's own code that the counter must see and place there.
+    // Inside the module the counters see the plug-in's own code only (not JUCE's VST3
+    // wrapper around it, not the host): saving the state runs the plug-in's
+    // getStateInformation, which allocates and takes the parameter tree's lock.
     auto harness = context.open (48000.0, 256);
     if (harness == nullptr)
         return;
     harness->beforeBlock = playingAt (124.0).apply;
     harness->processBlocks (4, 256);
-    context.expectClean (harness->takeStats(), "the blocks before the deliberate allocation");
+    context.expectClean (harness->takeStats(), "the blocks before");
 
+    {
+        juce::MemoryBlock state;
+        test::ScopedAllocationCounter allocations;
+        test::ScopedLockCounter locks;
+        harness->plugin().getStateInformation (state);
+        const auto seenAllocations = allocations.count(), seenLocks = locks.count();
+        context.expect (seenAllocations > 0, "the plug-in's getStateInformation allocated unseen");
+        context.expect (seenLocks > 0 || ! test::ScopedLockCounter::isAvailable(),
+                        "the parameter tree's lock, taken by the plug-in's getStateInformation, went unseen");
+        context.note ("the plug-in's own code saving its state: " + juce::String ((int) seenAllocations)
+                      + " allocations and " + juce::String ((int) seenLocks) + " locks seen");
+    }
+
+    // JUCE's VST3 wrapper grows its MIDI buffer for a flood of events: an allocation in
+    // the module, but not in the plug-in's code, so it does not count against it.
     juce::AudioBuffer<float> buffer (2, 256);
     juce::MidiBuffer flood;
     for (int i = 0; i < 2000; ++i)
         flood.addEvent (juce::MidiMessage::noteOn (1 + i % 16, i % 128, (juce::uint8) 100), i % 256);
-
-    std::size_t seen = 0;
-    const void* callers[8] {};
-    int numCallers = 0;
     {
-        test::ScopedAllocationCounter counter;
+        test::ScopedAllocationCounter allocations;
         harness->plugin().processBlock (buffer, flood);
-        seen = counter.count();
-        numCallers = test::ScopedAllocationCounter::recentCallers (callers, 8);
-    }
-    context.expect (seen > 0, "the wrapper's MIDI buffer grew unseen by the allocation counter");
-
-    if (numCallers > 0)
-    {
-        juce::StringArray places;
-        bool inModule = false;
-        for (int i = 0; i < numCallers; ++i)
-        {
-            Dl_info info {};
-            const auto place = dladdr (callers[i], &info) != 0 && info.dli_fname != nullptr
-                                   ? juce::File (info.dli_fname).getFileName() : juce::String ("?");
-            inModule = inModule || place.contains ("TWK Pelmora");
-            places.addIfNotAlreadyThere (place);
-        }
-        context.expect (inModule, "no counted allocation came from the module; callers in " + places.joinIntoString (", "));
-        context.note (juce::String ((int) seen) + " allocations seen in the MIDI-flooded block, made from "
-                      + places.joinIntoString (", "));
+        context.note ("a block with 2000 MIDI events: " + juce::String ((int) allocations.count())
+                      + " allocations by the plug-in's code (JUCE's wrapper grows its own MIDI buffer)");
+        context.expect (allocations.count() == 0 || ! realtimeCountsApply(), "the plug-in's code allocated for incoming MIDI");
     }
 }
 
 void audioThreadTotals (CheckContext& context)
 {
     const auto total = RealtimeTally::instance().total();
+    if (! realtimeCountsApply())
+    {
+        context.note ("not judged in this build: under a sanitizer the host's own allocations cannot be told apart");
+        context.expectClean (total, "the whole suite");
+        return;
+    }
 
     context.expect (total.preparedSizeBlocks > 0, "no block was processed within the prepared size");
     context.expect (total.allocations == 0, juce::String (total.allocations) + " heap allocations on the audio thread in "
                                                 + juce::String (total.preparedSizeBlocks) + " blocks within the prepared size");
-    // JUCE's VST3 wrapper takes its callback lock (uncontended) once per block; the
-    // plug-in's own code takes none.
-    context.expect (total.mostLocksInOneBlock <= 1 && ! total.anotherLockSeen,
-                    "the audio thread took up to " + juce::String (total.mostLocksInOneBlock) + " locks in one block"
-                        + (total.anotherLockSeen ? ", not always the same one" : ""));
+    context.expect (total.locks == 0, "the plug-in's code took " + juce::String (total.locks) + " locks on the audio thread");
     context.expectClean (total, "the whole suite");
     context.note (juce::String (total.allocations) + " allocations, " + juce::String (total.locks) + " locks in "
                   + juce::String (total.preparedSizeBlocks) + " blocks");

@@ -2,6 +2,8 @@
 // validators do to a plug-in, and closes with "N passed, M failed".
 #include "CheckContext.h"
 #include "RealtimeTally.h"
+#include "XErrors.h"
+#include "support/CallerAttribution.h"
 
 #include <juce_events/juce_events.h>
 
@@ -59,7 +61,7 @@ void printTally()
     print ("Audio thread: " + juce::String (total.blocks) + " blocks processed, "
            + juce::String (total.preparedSizeBlocks) + " within the prepared size with "
            + juce::String (total.allocations) + " heap allocations and " + juce::String (total.locks)
-           + " lock acquisitions (at most " + juce::String (total.mostLocksInOneBlock) + " per block); "
+           + " lock acquisitions by the plug-in's code; "
            + juce::String (total.oversizedBlocks) + " blocks longer than prepared with "
            + juce::String (total.oversizedAllocations) + " allocations.");
 }
@@ -80,7 +82,9 @@ int main (int argc, char** argv)
         return options.error.isNotEmpty() ? 2 : 0;
     }
 
+    prepareXlibLikeAHost();
     juce::ScopedJuceInitialiser_GUI juce;
+    pelmora::test::trapCountedEventsIfAsked();
     const auto checks = allChecks();
 
     if (options.listChecks)
@@ -102,6 +106,8 @@ int main (int argc, char** argv)
     }
 
     printTally();
+    if (const int xErrors = ignoredXErrors(); xErrors > 0)
+        print (juce::String (xErrors) + " X errors were ignored, as a host's error handler does");
     print (juce::String (passed) + " passed, " + juce::String (failed) + " failed");
     return failed == 0 ? 0 : 1;
 }
