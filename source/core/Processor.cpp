@@ -1,6 +1,7 @@
 #include "Processor.h"
 
 #include "ParameterIds.h"
+#include "StateDepth.h"
 
 #include <cmath>
 
@@ -11,6 +12,10 @@ namespace
 constexpr double minimumHostTempo = 20.0;
 constexpr double maximumHostTempo = 400.0;
 constexpr int minimumCapacity = 64;
+
+// The saved state nests two levels (the root and its PARAM elements); a block nested
+// deeper than this is no state of ours, and reading it could exhaust the stack.
+constexpr int maximumStateDepth = 64;
 } // namespace
 
 Processor::Processor()
@@ -176,7 +181,7 @@ void Processor::getStateInformation (juce::MemoryBlock& destData)
 
 void Processor::setStateInformation (const void* data, int sizeInBytes)
 {
-    if (data == nullptr || sizeInBytes <= 0)
+    if (data == nullptr || sizeInBytes <= 0 || nestsDeeperThan (data, (size_t) sizeInBytes, maximumStateDepth))
         return;
 
     const auto xml = getXmlFromBinary (data, sizeInBytes);
