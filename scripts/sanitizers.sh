@@ -3,15 +3,16 @@
 # under the same sanitizer (the project compiles JUCE once per build folder):
 #   build-asan  clang, AddressSanitizer + UndefinedBehaviorSanitizer, with libFuzzer's
 #               coverage: every test of ctest (the unit tests and pelmora-validate
-#               --level 1), then the state fuzzer for a bounded time
+#               --level 1), then the fuzzers of the plug-in's state restore and of the
+#               renderer's --state reader, each for a bounded time
 #   build-tsan  clang, ThreadSanitizer: the concurrency tests
 # Usage: scripts/sanitizers.sh [asan] [fuzz] [tsan]   (all three when none is named)
-# PELMORA_FUZZ_SECONDS sets the fuzzing time (60 by default), PELMORA_JOBS the build
+# PELMORA_FUZZ_SECONDS sets each fuzzer's time (45 by default), PELMORA_JOBS the build
 # jobs (2). The fuzz corpus grows in build-asan/fuzz-corpus from run to run.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 jobs="${PELMORA_JOBS:-2}"
-fuzz_seconds="${PELMORA_FUZZ_SECONDS:-60}"
+fuzz_seconds="${PELMORA_FUZZ_SECONDS:-45}"
 suppressions="$root/tests/sanitizers"
 display=(xvfb-run -a -s "-screen 0 1920x1080x24")
 
@@ -60,21 +61,31 @@ run_asan() {
     echo "sanitizers: ASan+UBSan tests took $(elapsed "$start")"
 }
 
-run_fuzz() {
-    [[ -x "$asan_folder/tests/fuzz/pelmora_state_fuzzer" ]] || build_asan
-    local corpus="$asan_folder/fuzz-corpus/state" log="$asan_folder/fuzz-state.log"
+# One fuzzer for PELMORA_FUZZ_SECONDS, seeded with the committed corpus of real states;
+# it keeps what it finds in build-asan/fuzz-corpus/<name>.
+fuzz_one() {
+    local name="$1" fuzzer="$asan_folder/tests/fuzz/$1"
+    local corpus="$asan_folder/fuzz-corpus/$name" log="$asan_folder/$name.log"
     mkdir -p "$corpus" "$asan_folder/fuzz-artifacts"
     local start; start=$(date +%s)
-    if ! "$asan_folder/tests/fuzz/pelmora_state_fuzzer" "$corpus" "$root/tests/fuzz/corpus/state" \
+    if ! "$fuzzer" "$corpus" "$root/tests/fuzz/corpus/state" \
             -dict="$root/tests/fuzz/state.dict" -max_len=16384 -timeout=10 -rss_limit_mb=4096 \
             -max_total_time="$fuzz_seconds" -print_final_stats=1 \
-            -artifact_prefix="$asan_folder/fuzz-artifacts/" >"$log" 2>&1; then
+            -artifact_prefix="$asan_folder/fuzz-artifacts/$name-" >"$log" 2>&1; then
         tail -n 60 "$log"
-        echo "sanitizers: the state fuzzer found a fault; the input is in $asan_folder/fuzz-artifacts"
+        echo "sanitizers: $name found a fault; the input is in $asan_folder/fuzz-artifacts"
         return 1
     fi
     local runs; runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log")
-    echo "sanitizers: state fuzzer ran ${runs:-?} inputs in $(elapsed "$start") without a fault"
+    echo "sanitizers: $name ran ${runs:-?} inputs in $(elapsed "$start") without a fault"
+}
+
+run_fuzz() {
+    [[ -x "$asan_folder/tests/fuzz/pelmora_state_fuzzer" ]] || build_asan
+    fuzz_one pelmora_state_fuzzer
+    if [[ -x "$asan_folder/tests/fuzz/pelmora_render_state_fuzzer" ]]; then
+        fuzz_one pelmora_render_state_fuzzer
+    fi
 }
 
 run_tsan() {

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Every test: set up, build, then run the whole suite with ctest under a virtual display.
+# Every test: set up, build, run the whole suite with ctest under a virtual display,
+# then the sanitizer builds (scripts/sanitizers.sh: ASan+UBSan with the fuzzers, TSan).
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${PELMORA_BUILD_DIR:-$root/build}"
@@ -9,3 +10,5 @@ build="${PELMORA_BUILD_DIR:-$root/build}"
 
 cd "$build"
 xvfb-run -a -s "-screen 0 1920x1080x24" ctest --output-on-failure --timeout 900 "$@"
+
+"$root/scripts/sanitizers.sh"

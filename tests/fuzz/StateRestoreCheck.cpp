@@ -80,12 +80,17 @@ void checkAudio (Fixture& f)
 }
 } // namespace
 
-void checkStateRestore (const std::uint8_t* data, std::size_t size)
+void restoreThroughThePlugin (Processor& processor, const std::uint8_t* data, std::size_t size)
+{
+    processor.setStateInformation (data, (int) std::min<std::size_t> (size, 1u << 30));
+}
+
+void checkStateRestore (const std::uint8_t* data, std::size_t size, Restore restore)
 {
     auto& f = fixture();
     f.processor.setStateInformation (f.defaults.getData(), (int) f.defaults.getSize());
 
-    f.processor.setStateInformation (data, (int) std::min<std::size_t> (size, 1u << 30));
+    restore (f.processor, data, size);
 
     checkParameters (f.processor);
     checkRoundTrip (f.processor);
