@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Every test: set up, build, then run the whole suite with ctest under a virtual display;
+# Every test: set up, build, run the whole suite with ctest under a virtual display,
 # then the Windows cross-build and its checks under Wine (scripts/windows.sh).
-# PELMORA_WINDOWS=0 skips the Windows part (for a quick local run).
+# PELMORA_WINDOWS=0 skips the Windows part (for a quick local run); PELMORA_SANITIZERS=1
+# adds the sanitizer builds (scripts/sanitizers.sh: ASan+UBSan with the fuzzers, TSan).
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${PELMORA_BUILD_DIR:-$root/build}"
@@ -13,4 +14,8 @@ build="${PELMORA_BUILD_DIR:-$root/build}"
 
 if [[ "${PELMORA_WINDOWS:-1}" != 0 ]]; then
     "$root/scripts/windows.sh"
+fi
+
+if [[ "${PELMORA_SANITIZERS:-0}" != 0 ]]; then
+    "$root/scripts/sanitizers.sh"
 fi

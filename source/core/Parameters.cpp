@@ -4,6 +4,8 @@
 #include "Names.h"
 #include "ParameterIds.h"
 
+#include <cmath>
+
 namespace pelmora
 {
 namespace
@@ -37,9 +39,23 @@ juce::String decibelText (float v, int) { return juce::String (v, 1) + " dB"; }
 juce::String percentText (float v, int) { return juce::String (juce::roundToInt (v)) + " %"; }
 juce::String tempoText (float v, int) { return juce::String (juce::roundToInt (v)) + " BPM"; }
 
-int truncated (const std::atomic<float>* value) noexcept
+constexpr float defaultSwingPercent = 15.0f;
+constexpr float defaultSpacePercent = 25.0f;
+constexpr float defaultTempo = 124.0f;
+constexpr int defaultBarsIndex = 2;
+
+// A host may hand a parameter any normalised value, NaN and infinities included, and
+// the parameter then holds it as its plain value. Such a value reads as the default.
+float plainOr (const std::atomic<float>* value, float fallback) noexcept
 {
-    return (int) value->load();
+    const float v = value->load();
+    return std::isfinite (v) ? v : fallback;
+}
+
+int indexOr (const std::atomic<float>* value, int fallback) noexcept
+{
+    const float v = value->load();
+    return std::isfinite (v) ? (int) v : fallback;
 }
 } // namespace
 
@@ -60,10 +76,10 @@ juce::AudioProcessorValueTreeState::ParameterLayout Processor::createParameterLa
 
     addChoice (layout, ids::chords, "Chords", progressionNames(), 0);
     addChoice (layout, ids::key, "Key", keyNames(), 9);
-    addChoice (layout, ids::bars, "Bars", barChoices(), 2);
-    addFloat (layout, ids::swing, "Swing", 0.0f, 100.0f, 1.0f, 15.0f, percentText);
-    addFloat (layout, ids::space, "Space", 0.0f, 100.0f, 1.0f, 25.0f, percentText);
-    addFloat (layout, ids::bpm, "Tempo", 80.0f, 160.0f, 1.0f, 124.0f, tempoText);
+    addChoice (layout, ids::bars, "Bars", barChoices(), defaultBarsIndex);
+    addFloat (layout, ids::swing, "Swing", 0.0f, 100.0f, 1.0f, defaultSwingPercent, percentText);
+    addFloat (layout, ids::space, "Space", 0.0f, 100.0f, 1.0f, defaultSpacePercent, percentText);
+    addFloat (layout, ids::bpm, "Tempo", 80.0f, 160.0f, 1.0f, defaultTempo, tempoText);
     addChoice (layout, ids::lights, "Lights", lightChoices(), 0);
     addFloat (layout, ids::volume, "Volume", -24.0f, 6.0f, 0.1f, -4.0f, decibelText);
 
@@ -92,31 +108,38 @@ Processor::RawParameters Processor::findRawParameters (juce::AudioProcessorValue
 
 GrooveSettings Processor::currentSettings() const noexcept
 {
+    const GrooveSettings defaults;
     GrooveSettings s;
     for (size_t p = 0; p < 4; ++p)
     {
-        s.partOn[p] = raw.on[p]->load() > 0.5f;
-        s.sound[p] = truncated (raw.sound[p]);
-        s.pattern[p] = truncated (raw.pattern[p]);
-        s.levelDb[p] = raw.level[p]->load();
+        s.partOn[p] = plainOr (raw.on[p], 1.0f) > 0.5f;
+        s.sound[p] = indexOr (raw.sound[p], defaults.sound[p]);
+        s.pattern[p] = indexOr (raw.pattern[p], defaults.pattern[p]);
+        s.levelDb[p] = plainOr (raw.level[p], defaults.levelDb[p]);
     }
-    s.chords = truncated (raw.chords);
-    s.key = truncated (raw.key);
+    s.chords = indexOr (raw.chords, defaults.chords);
+    s.key = indexOr (raw.key, defaults.key);
 
-    const int barsIndex = truncated (raw.bars);
+    const int barsIndex = indexOr (raw.bars, defaultBarsIndex);
     s.bars = barsIndex == 0 ? 1 : (barsIndex == 1 ? 2 : 4);
-    s.swing = raw.swing->load() / 100.0f; // percent to 0..1, correctly rounded
+    s.swing = plainOr (raw.swing, defaultSwingPercent) / 100.0f; // percent to 0..1, correctly rounded
     return s;
 }
 
 GrooveMix Processor::currentMix() const noexcept
 {
+    const GrooveMix defaults;
     GrooveMix m;
     for (size_t p = 0; p < 4; ++p)
-        m.levelDb[p] = raw.level[p]->load();
-    m.space = raw.space->load() / 100.0f;
-    m.volumeDb = raw.volume->load();
+        m.levelDb[p] = plainOr (raw.level[p], defaults.levelDb[p]);
+    m.space = plainOr (raw.space, defaultSpacePercent) / 100.0f;
+    m.volumeDb = plainOr (raw.volume, defaults.volumeDb);
     return m;
+}
+
+double Processor::tempoParameter() const noexcept
+{
+    return (double) plainOr (raw.bpm, defaultTempo);
 }
 
 void Processor::setParameterIndex (const char* id, int index)

@@ -2,6 +2,7 @@
 
 #include "ParameterIds.h"
 #include "../editor/Editor.h"
+#include "StateDepth.h"
 
 #include <cmath>
 
@@ -12,6 +13,10 @@ namespace
 constexpr double minimumHostTempo = 20.0;
 constexpr double maximumHostTempo = 400.0;
 constexpr int minimumCapacity = 64;
+
+// The saved state nests two levels (the root and its PARAM elements); a block nested
+// deeper than this is no state of ours, and reading it could exhaust the stack.
+constexpr int maximumStateDepth = 64;
 } // namespace
 
 Processor::Processor()
@@ -92,7 +97,7 @@ void Processor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer
     const double hostTempo = readHostPosition (hostPosition, hostIsPlaying);
     playState.hostBpm.store (hostTempo);
 
-    const double tempo = hostTempo > 0.0 ? hostTempo : (double) raw.bpm->load();
+    const double tempo = hostTempo > 0.0 ? hostTempo : tempoParameter();
 
     bool running = false;
     double position = hostPosition;
@@ -177,7 +182,7 @@ void Processor::getStateInformation (juce::MemoryBlock& destData)
 
 void Processor::setStateInformation (const void* data, int sizeInBytes)
 {
-    if (data == nullptr || sizeInBytes <= 0)
+    if (data == nullptr || sizeInBytes <= 0 || nestsDeeperThan (data, (size_t) sizeInBytes, maximumStateDepth))
         return;
 
     const auto xml = getXmlFromBinary (data, sizeInBytes);

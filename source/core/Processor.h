@@ -64,6 +64,7 @@ private:
     };
 
     static RawParameters findRawParameters (juce::AudioProcessorValueTreeState& state);
+    double tempoParameter() const noexcept;
     void setParameterIndex (const char* id, int index);
     double readHostPosition (double& hostPosition, bool& hostIsPlaying) const;
     void copyToHost (juce::AudioBuffer<float>& buffer, int numSamples) const noexcept;

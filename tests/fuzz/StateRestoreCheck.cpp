@@ -1,0 +1,100 @@
+#include "StateRestoreCheck.h"
+
+#include "core/Processor.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+namespace pelmora::fuzz
+{
+namespace
+{
+[[noreturn]] void fault (const juce::String& what)
+{
+    std::fprintf (stderr, "state restore fault: %s\n", what.toRawUTF8());
+    std::abort();
+}
+
+// One processor for the whole run, brought back to its defaults before each input.
+struct Fixture
+{
+    juce::ScopedJuceInitialiser_GUI juce;
+    Processor processor;
+    juce::MemoryBlock defaults;
+    juce::AudioBuffer<float> buffer { 2, 256 };
+    juce::MidiBuffer midi;
+
+    Fixture()
+    {
+        processor.prepareToPlay (48000.0, 256);
+        processor.playState.previewOn = true;
+        processor.getStateInformation (defaults);
+    }
+};
+
+Fixture& fixture()
+{
+    static Fixture f;
+    return f;
+}
+
+void checkParameters (Processor& processor)
+{
+    for (auto* parameter : processor.getParameters())
+    {
+        auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (parameter);
+        if (ranged == nullptr)
+            continue;
+
+        const auto& range = ranged->getNormalisableRange();
+        const float plain = processor.parameters.getRawParameterValue (ranged->getParameterID())->load();
+        const float normalised = ranged->getValue();
+        const bool onStep = range.interval <= 0.0f
+                         || std::abs (std::remainder (plain - range.start, range.interval)) <= 1.0e-3f * range.interval;
+
+        if (! std::isfinite (plain) || plain < range.start || plain > range.end || ! onStep
+            || ! (normalised >= 0.0f && normalised <= 1.0f))
+            fault (ranged->getParameterID() + " holds " + juce::String (plain) + " (normalised " + juce::String (normalised) + ")");
+    }
+}
+
+void checkRoundTrip (Processor& processor)
+{
+    juce::MemoryBlock first, second;
+    processor.getStateInformation (first);
+    processor.setStateInformation (first.getData(), (int) first.getSize());
+    processor.getStateInformation (second);
+
+    if (first != second)
+        fault ("the state changed on a round trip:\n" + first.toString() + "\n" + second.toString());
+}
+
+void checkAudio (Fixture& f)
+{
+    f.processor.processBlock (f.buffer, f.midi);
+    for (int c = 0; c < 2; ++c)
+        for (int i = 0; i < f.buffer.getNumSamples(); ++i)
+            if (const float x = f.buffer.getSample (c, i); ! std::isfinite (x) || std::abs (x) > 1.0f)
+                fault ("sample " + juce::String (x) + " after the restore");
+}
+} // namespace
+
+void restoreThroughThePlugin (Processor& processor, const std::uint8_t* data, std::size_t size)
+{
+    processor.setStateInformation (data, (int) std::min<std::size_t> (size, 1u << 30));
+}
+
+void checkStateRestore (const std::uint8_t* data, std::size_t size, Restore restore)
+{
+    auto& f = fixture();
+    f.processor.setStateInformation (f.defaults.getData(), (int) f.defaults.getSize());
+
+    restore (f.processor, data, size);
+
+    checkParameters (f.processor);
+    checkRoundTrip (f.processor);
+    checkParameters (f.processor);
+    checkAudio (f);
+}
+} // namespace pelmora::fuzz
