@@ -46,6 +46,8 @@ target_compile_definitions(pelmora_juce
 # Debian's JUCE takes PNG and JPEG from the system.
 if(TARGET juce::pkgconfig_JUCE_IMG_LINUX_DEPS)
     target_link_libraries(pelmora_juce PUBLIC juce::pkgconfig_JUCE_IMG_LINUX_DEPS)
+elseif(WIN32)
+    include(${CMAKE_CURRENT_LIST_DIR}/PelmoraWindows.cmake)
 endif()
 
 target_include_directories(pelmora_juce INTERFACE

@@ -1,6 +1,7 @@
 #include "Processor.h"
 
 #include "ParameterIds.h"
+#include "../editor/Editor.h"
 #include "StateDepth.h"
 
 #include <cmath>
@@ -198,7 +199,7 @@ void Processor::setStateInformation (const void* data, int sizeInBytes)
 
 juce::AudioProcessorEditor* Processor::createEditor()
 {
-    return new juce::GenericAudioProcessorEditor (*this);
+    return new Editor (*this);
 }
 } // namespace pelmora
 

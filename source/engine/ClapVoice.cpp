@@ -1,6 +1,7 @@
 #include "ClapVoice.h"
 
 #include "Noise.h"
+#include "SampleLandmark.h"
 
 #include <algorithm>
 #include <cmath>
@@ -41,6 +42,22 @@ void ClapVoice::start (float newVelocity, int soundIndex, int noteIndex, std::ui
     filterRight.clearState();
     filterLeft.setup (sampleRate, sound.bandHz, sound.bandQ);
     filterRight.setup (sampleRate, sound.bandHz * rightFilterRatio, sound.bandQ);
+
+    const double spacing = sound.burstSpacing;
+    const int spikes = std::max (sound.bursts - 1, 0);
+    const double tailStart = spikes * spacing;
+    const double endTime = (double) sound.decay * decaysUntilSilent;
+    tailDecay.prepare (sampleRate, tailStart, sound.decay);
+    bodyDecay.prepare (sampleRate, 0.0, bodyTime);
+
+    // The last spike is the one that ends last: once it has, no spike sounds.
+    const int lastSpike = spikes - 1;
+    auto elapsed = [this] (int k) { return k / sampleRate; };
+    burstsEndAge = spikes == 0 ? 0 : firstSampleWhere (tailStart * sampleRate, [&] (int k) { return elapsed (k) - lastSpike * spacing >= spacing; });
+    tailAge = firstSampleWhere (tailStart * sampleRate, [&] (int k) { return elapsed (k) - tailStart >= 0.0; });
+    tailRampEndAge = firstSampleWhere ((tailStart + tailRampTime) * sampleRate,
+                                       [&] (int k) { return (elapsed (k) - tailStart) / tailRampTime + tailStartLevel >= 1.0; });
+    endAge = firstSampleWhere ((tailStart + endTime) * sampleRate, [&] (int k) { return elapsed (k) - tailStart > endTime; });
 }
 
 void ClapVoice::render (float* left, float* right, int numSamples) noexcept
@@ -51,7 +68,6 @@ void ClapVoice::render (float* left, float* right, int numSamples) noexcept
     const double spacing = sound.burstSpacing;
     const int spikes = std::max (sound.bursts - 1, 0);
     const double tailStart = spikes * spacing;
-    const double endTime = (double) sound.decay * decaysUntilSilent;
     const double toneStep = sound.toneHz * twoPi / sampleRate;
     const bool hasBody = sound.tone > 0.0f;
     const float width = sound.width;
@@ -59,19 +75,23 @@ void ClapVoice::render (float* left, float* right, int numSamples) noexcept
 
     for (int i = 0; i < numSamples; ++i)
     {
-        const double t = age / sampleRate;
-
         double envelope = 0.0;
-        for (int j = 0; j < spikes; ++j)
+        if (age < burstsEndAge)
         {
-            const double u = t - j * spacing;
-            if (u >= 0.0 && u < spacing)
-                envelope = std::max (envelope, std::exp (-u / burstTime));
+            const double t = age / sampleRate;
+            for (int j = 0; j < spikes; ++j)
+            {
+                const double u = t - j * spacing;
+                if (u >= 0.0 && u < spacing)
+                    envelope = std::max (envelope, std::exp (-u / burstTime));
+            }
         }
 
-        const double tail = t - tailStart;
-        if (tail >= 0.0)
-            envelope = std::max (envelope, std::exp (-tail / sound.decay) * std::min (tail / tailRampTime + tailStartLevel, 1.0));
+        if (age >= tailAge)
+        {
+            const double ramp = age < tailRampEndAge ? std::min ((age / sampleRate - tailStart) / tailRampTime + tailStartLevel, 1.0) : 1.0;
+            envelope = std::max (envelope, tailDecay.at (age) * ramp);
+        }
 
         const float noiseLeft = Noise::next (seedLeft);
         const float noiseRight = Noise::next (seedRight);
@@ -82,7 +102,7 @@ void ClapVoice::render (float* left, float* right, int numSamples) noexcept
         if (hasBody)
         {
             tonePhase += toneStep;
-            body = (float) (std::exp (-t / bodyTime) * std::sin (tonePhase)) * sound.tone;
+            body = (float) (bodyDecay.at (age) * std::sin (tonePhase)) * sound.tone;
         }
         body *= 0.5f;
 
@@ -90,8 +110,7 @@ void ClapVoice::render (float* left, float* right, int numSamples) noexcept
         left[i] += (bandLeft * e * 1.8f + body) * gain;
         right[i] += (bandRight * e * 1.8f + body) * gain;
 
-        ++age;
-        if (tail > endTime)
+        if (age++ >= endAge)
         {
             active = false;
             return;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ExpDecay.h"
 #include "SoundPresets.h"
 #include "Svf.h"
 
@@ -30,5 +31,15 @@ struct ClapVoice
 
     // The seed of the right channel's noise, from the note's index in the loop. Never 0.
     static std::uint32_t rightSeed (int noteIndex) noexcept;
+
+private:
+    ExpDecay tailDecay, bodyDecay;
+
+    // Sample counts from the note's start: the bursts are over, the tail has
+    // begun, its entry ramp has reached full level, and the last sample.
+    int burstsEndAge = 0;
+    int tailAge = 0;
+    int tailRampEndAge = 0;
+    int endAge = 0;
 };
 } // namespace pelmora

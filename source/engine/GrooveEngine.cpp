@@ -291,6 +291,7 @@ void GrooveEngine::mixToOutput (float* left, float* right, int numSamples) noexc
 
     const auto n = (float) numSamples;
     float* outputs[2] = { left, right };
+    const bool gainsSteady = std::equal (std::begin (targets), std::end (targets), std::begin (currentGains));
 
     for (int side = 0; side < 2; ++side)
     {
@@ -300,6 +301,18 @@ void GrooveEngine::mixToOutput (float* left, float* right, int numSamples) noexc
         const float* stab = voiceBuffer.getReadPointer (6 + side);
         float* send = sendBuffer.getWritePointer (side);
         float* out = outputs[side];
+
+        if (gainsSteady)
+        {
+            // Without a change the ramp g + (G - g) * r is g itself.
+            const float a0 = currentGains[0], a1 = currentGains[1], a2 = currentGains[2], a3 = currentGains[3];
+            for (int i = 0; i < numSamples; ++i)
+            {
+                send[i] = clapSend * a1 * clap[i] + a3 * stab[i];
+                out[i] = a0 * kick[i] + a1 * clap[i] + a2 * hats[i] + a3 * stab[i];
+            }
+            continue;
+        }
 
         for (int i = 0; i < numSamples; ++i)
         {
@@ -321,6 +334,12 @@ void GrooveEngine::mixToOutput (float* left, float* right, int numSamples) noexc
     for (int side = 0; side < 2; ++side)
     {
         float* out = outputs[side];
+        if (targetVolume == currentVolumeGain)
+        {
+            for (int i = 0; i < numSamples; ++i)
+                out[i] = softLimit (out[i] * currentVolumeGain);
+            continue;
+        }
         for (int i = 0; i < numSamples; ++i)
         {
             const float r = (float) (i + 1) / n;

@@ -1,6 +1,7 @@
 #include "HatVoice.h"
 
 #include "Noise.h"
+#include "SampleLandmark.h"
 
 #include <algorithm>
 #include <cmath>
@@ -33,6 +34,12 @@ void HatVoice::start (float newVelocity, int noteNumber, int soundIndex, std::ui
     lowPass.clearState();
     highPass.setup (sampleRate, sound.highPassHz, filterQ);
     lowPass.setup (sampleRate, sound.lowPassHz, filterQ);
+    const double timeConstant = open ? sound.openDecay : sound.closedDecay;
+    const double endTime = timeConstant * decaysUntilSilent;
+    const double attack = sound.attack;
+    decay.prepare (sampleRate, 0.0, timeConstant);
+    rampEndAge = firstSampleWhere (attack * sampleRate, [&] (int k) { return (k / sampleRate) / attack >= 1.0; });
+    endAge = firstSampleWhere (endTime * sampleRate, [&] (int k) { return k / sampleRate > endTime; });
 }
 
 void HatVoice::startFade() noexcept
@@ -53,8 +60,6 @@ void HatVoice::render (float* left, float* right, int numSamples) noexcept
     const float position = pan();
     const float gainLeft = std::sqrt (1.0f - position) * 1.4142f;
     const float gainRight = std::sqrt (position) * 1.4142f;
-    const double decay = open ? sound.openDecay : sound.closedDecay;
-    const double endTime = decay * decaysUntilSilent;
     const double fadeDivisor = sampleRate * chokeTime;
     const float metal = sound.metal;
     const float noiseShare = 1.0f - metal * 0.6f;
@@ -67,8 +72,6 @@ void HatVoice::render (float* left, float* right, int numSamples) noexcept
 
     for (int i = 0; i < numSamples; ++i)
     {
-        const double t = age / sampleRate;
-
         float squares = 0.0f;
         if (metal > 0.0f)
         {
@@ -87,7 +90,8 @@ void HatVoice::render (float* left, float* right, int numSamples) noexcept
         const float high = highPass.process (x).high;
         const float low = lowPass.process (high).low;
 
-        float y = (float) (std::exp (-t / decay) * std::min (t / sound.attack, 1.0)) * low;
+        const double ramp = age < rampEndAge ? (age / sampleRate) / sound.attack : 1.0;
+        float y = (float) (decay.at (age) * ramp) * low;
 
         if (crush)
         {
@@ -112,8 +116,7 @@ void HatVoice::render (float* left, float* right, int numSamples) noexcept
         left[i] += y * gainLeft;
         right[i] += y * gainRight;
 
-        ++age;
-        if (t > endTime)
+        if (age++ >= endAge)
         {
             active = false;
             return;

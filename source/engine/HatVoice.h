@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ExpDecay.h"
 #include "SoundPresets.h"
 #include "Svf.h"
 
@@ -36,5 +37,10 @@ struct HatVoice
 
     // Stereo position: 0 left, 0.5 centre, 1 right.
     float pan() const noexcept;
+
+private:
+    ExpDecay decay;
+    int rampEndAge = 0; // the attack ramp has reached 1
+    int endAge = 0;     // the last sample of the decay
 };
 } // namespace pelmora

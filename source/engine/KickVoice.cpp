@@ -1,6 +1,8 @@
 #include "KickVoice.h"
 
+#include "FastTanh.h"
 #include "Noise.h"
+#include "SampleLandmark.h"
 
 #include <algorithm>
 #include <cmath>
@@ -29,6 +31,21 @@ void KickVoice::start (float newVelocity, int soundIndex, std::uint32_t noteSeed
     crushHold = 0.0f;
     noiseState = 0.0f;
     seed = noteSeed;
+
+    pitchDecay.prepare (sampleRate, 0.0, sound.pitchTime);
+    bodyDecay.prepare (sampleRate, 0.0, sound.decay);
+    clickDecay.prepare (sampleRate, 0.0, clickTime);
+    thumpDecay.prepare (sampleRate, 0.0, thumpTime);
+
+    const float attackSamples = attackRampSamples();
+    const double endTime = (double) sound.decay * decaysUntilSilent;
+    rampEndAge = firstSampleWhere (attackSamples, [&] (int k) { return (float) k / attackSamples >= 1.0f; });
+    endAge = firstSampleWhere (endTime * sampleRate, [&] (int k) { return k / sampleRate > endTime; });
+}
+
+float KickVoice::attackRampSamples() const noexcept
+{
+    return (float) (sampleRate * 0.0008);
 }
 
 void KickVoice::startFade() noexcept
@@ -42,19 +59,16 @@ void KickVoice::render (float* left, float* right, int numSamples) noexcept
         return;
 
     const float drive = sound.drive * 4.0f + 1.0f;
-    const float normaliser = 1.0f / std::tanh (drive);
+    const float normaliser = 1.0f / preciseTanh (drive);
     const int fade = fadeLength();
-    const float attackSamples = (float) (sampleRate * 0.0008);
+    const float attackSamples = attackRampSamples();
     const double phaseScale = twoPi / sampleRate;
     const double sweep = (double) sound.pitchStartHz - (double) sound.pitchEndHz;
-    const double endTime = (double) sound.decay * decaysUntilSilent;
     const bool crush = sound.crush > 0.0f;
 
     for (int i = 0; i < numSamples; ++i)
     {
-        const double t = age / sampleRate;
-
-        const double frequency = sound.pitchEndHz + sweep * std::exp (-t / sound.pitchTime);
+        const double frequency = sound.pitchEndHz + sweep * pitchDecay.at (age);
         phase += frequency * phaseScale;
         if (phase > twoPi)
             phase -= twoPi;
@@ -62,12 +76,12 @@ void KickVoice::render (float* left, float* right, int numSamples) noexcept
         const float n = Noise::next (seed);
         noiseState += (n - noiseState) * noiseSmoothing;
 
-        const float body = (float) std::exp (-t / sound.decay) * std::min ((float) age / attackSamples, 1.0f)
-                         * (float) std::sin (phase);
-        const float click = (float) std::exp (-t / clickTime) * n * sound.click;
-        const float thump = (float) std::exp (-t / thumpTime) * noiseState * sound.noise * 4.0f;
+        const float ramp = age < rampEndAge ? (float) age / attackSamples : 1.0f;
+        const float body = (float) bodyDecay.at (age) * ramp * (float) std::sin (phase);
+        const float click = (float) clickDecay.at (age) * n * sound.click;
+        const float thump = (float) thumpDecay.at (age) * noiseState * sound.noise * 4.0f;
 
-        float y = std::tanh ((body + click + thump) * drive) * normaliser;
+        float y = preciseTanh ((body + click + thump) * drive) * normaliser;
 
         if (crush)
         {
@@ -92,8 +106,7 @@ void KickVoice::render (float* left, float* right, int numSamples) noexcept
         left[i] += y;
         right[i] += y;
 
-        ++age;
-        if (t > endTime)
+        if (age++ >= endAge)
         {
             active = false;
             return;

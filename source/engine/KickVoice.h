@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ExpDecay.h"
 #include "SoundPresets.h"
 
 #include <cstdint>
@@ -28,5 +29,14 @@ struct KickVoice
 
     // Adds the voice into both channels; clears active when the voice ends.
     void render (float* left, float* right, int numSamples) noexcept;
+
+private:
+    float attackRampSamples() const noexcept;
+
+    int rampEndAge = 0; // the attack ramp has reached 1
+    int endAge = 0;     // the last sample of the decay
+
+    // The four exponentials of the note: pitch sweep, body, click and thump.
+    ExpDecay pitchDecay, bodyDecay, clickDecay, thumpDecay;
 };
 } // namespace pelmora

@@ -1,7 +1,17 @@
 #include "StabVoice.h"
 
+#include "FastTanh.h"
+#include "SampleLandmark.h"
+
 #include <algorithm>
 #include <cmath>
+#include <limits>
+
+#if defined(_MSC_VER)
+ #define PELMORA_INLINE __forceinline
+#else
+ #define PELMORA_INLINE inline __attribute__ ((always_inline))
+#endif
 
 namespace pelmora
 {
@@ -101,7 +111,16 @@ void StabVoice::start (float newVelocity, int noteNumber, double lengthBeats, in
     }
 
     prepareOscillators();
+    keyTracking = std::sqrt (frequency / middleC);
+    filterDecay.prepare (sampleRate, 0.0, sound.filterDecay, filterUpdateInterval);
     updateFilter (0.0);
+
+    envelopeDecay.prepare (sampleRate, sound.attack, sound.decay * 0.35);
+    releaseDecay.prepare (sampleRate, 0.0, sound.release * 0.3);
+    clickDecay.prepare (sampleRate, 0.0, organClickTime);
+    indexDecay.prepare (sampleRate, 0.0, pianoIndexTime);
+    hammerDecay.prepare (sampleRate, 0.0, pianoHammerTime);
+    findEnvelopeLandmarks();
 }
 
 void StabVoice::prepareOscillators() noexcept
@@ -128,7 +147,8 @@ void StabVoice::prepareOscillators() noexcept
         return;
 
     sawCount = std::clamp (sound.oscillators, 1, maxSaws);
-    sawNormaliser = std::sqrt ((float) sawCount);
+    sawScale = 1.0f / std::sqrt ((float) sawCount);
+    driveScale = 1.6f / (sound.drive * 3.0f + 1.0f);
     const double half = (sawCount - 1) / 2.0;
 
     for (int j = 0; j < sawCount; ++j)
@@ -150,37 +170,72 @@ void StabVoice::release() noexcept
 
 void StabVoice::updateFilter (double t) noexcept
 {
-    if (sound.model != sawModel)
-        return;
+    if (sound.model == sawModel)
+        setFilters (t, std::exp (-t / sound.filterDecay));
+}
 
-    double envelope = std::exp (-t / sound.filterDecay);
+PELMORA_INLINE void StabVoice::sweepFilter() noexcept
+{
+    const double t = age / sampleRate;
+    setFilters (t, filterDecay.at (age));
+}
+
+void StabVoice::setFilters (double t, double decayed) noexcept
+{
+    double envelope = decayed;
     if (sound.filterAttack > 0.0f)
         envelope *= std::min (t / sound.filterAttack, 1.0);
 
-    const double cutoff = std::sqrt (frequency / middleC) * sound.cutoffHz * std::pow (2.0, sound.filterEnvOctaves * envelope);
+    // The cutoff follows the note at half the keyboard's rate around middle C.
+    const double cutoff = keyTracking * sound.cutoffHz * std::exp2 (sound.filterEnvOctaves * envelope);
     filterLeft.setup (sampleRate, cutoff, sound.resonance);
     filterRight.setup (sampleRate, cutoff * rightCutoffRatio, sound.resonance);
 }
 
-float StabVoice::envelopeAt (double t) const noexcept
+float StabVoice::envelopeAt (int sampleAge) noexcept
 {
-    if (sound.attack > t)
-        return (float) (t / sound.attack);
-    return (float) (sound.sustain + (1.0f - sound.sustain) * std::exp (-(t - sound.attack) / (sound.decay * 0.35)));
+    if (sampleAge < attackEndAge)
+        return (float) ((sampleAge / sampleRate) / sound.attack);
+    return (float) (sound.sustain + (1.0f - sound.sustain) * envelopeDecay.at (sampleAge));
 }
 
-StabVoice::Frame StabVoice::organ (double t) noexcept
+void StabVoice::findEnvelopeLandmarks() noexcept
+{
+    // The envelope's segments as sample counts, each the first one at which the
+    // comparison in seconds (t = age / sampleRate) turns true.
+    const double attack = sound.attack;
+    const double releaseEnd = (double) sound.release * 3.0;
+    const double selfEnd = attack + (double) sound.decay * 3.0;
+
+    attackEndAge = firstSampleWhere (attack * sampleRate, [&] (int k) { return ! (attack > k / sampleRate); });
+    releaseEndSamples = firstSampleWhere (releaseEnd * sampleRate, [&] (int k) { return k / sampleRate > releaseEnd; });
+    selfEndAge = sound.sustain <= 0.0f ? firstSampleWhere (selfEnd * sampleRate, [&] (int k) { return k / sampleRate > selfEnd; })
+                                       : std::numeric_limits<int>::max();
+}
+
+PELMORA_INLINE StabVoice::Frame StabVoice::organ() noexcept
 {
     const double p = advance (phases[0], increments[0]);
+
+    // sin(h x) for h = 1 .. 12 from sin x and cos x by the Chebyshev recurrence
+    // sin((h + 1) x) = 2 cos x sin(h x) - sin((h - 1) x); exact to about 1e-15.
+    const double x = twoPi * p;
+    const double cosX = std::cos (x);
+    double harmonics[13];
+    harmonics[0] = 0.0;
+    harmonics[1] = std::sin (x);
+    for (int h = 2; h <= 12; ++h)
+        harmonics[h] = 2.0 * cosX * harmonics[h - 1] - harmonics[h - 2];
+
     double sum = 0.0;
     for (int h = 0; h < numOrganPartials; ++h)
-        sum += std::sin (twoPi * p * organHarmonics[h]) * organAmplitudes[h];
-    const double keyClick = std::sin (twoPi * p * 12.0) * 0.6 * std::exp (-t / organClickTime);
+        sum += harmonics[organHarmonics[h]] * organAmplitudes[h];
+    const double keyClick = harmonics[12] * 0.6 * clickDecay.at (age);
     const auto s = (float) ((sum + keyClick) * 0.33);
     return { s, s };
 }
 
-StabVoice::Frame StabVoice::piano (double t) noexcept
+PELMORA_INLINE StabVoice::Frame StabVoice::piano() noexcept
 {
     advance (phases[0], increments[0]);
     advance (phases[1], increments[1]);
@@ -188,14 +243,14 @@ StabVoice::Frame StabVoice::piano (double t) noexcept
 
     const double theta0 = twoPi * phases[0];
     const double theta1 = twoPi * phases[1];
-    const double index = std::exp (-t / pianoIndexTime) * 3.0 + 0.5;
-    const double hammer = std::sin (twoPi * phases[3]) * 0.25 * std::exp (-t / pianoHammerTime);
+    const double index = indexDecay.at (age) * 3.0 + 0.5;
+    const double hammer = std::sin (twoPi * phases[3]) * 0.25 * hammerDecay.at (age);
     const double a = std::sin (std::sin (theta0) * index + theta0 + hammer);
     const double c = std::sin (std::sin (theta1) * index + theta1);
     return { (float) (0.6 * a + 0.4 * c), (float) (0.6 * c + 0.4 * a) };
 }
 
-StabVoice::Frame StabVoice::saws() noexcept
+PELMORA_INLINE StabVoice::Frame StabVoice::sawSums() noexcept
 {
     float sumLeft = 0.0f;
     float sumRight = 0.0f;
@@ -205,20 +260,10 @@ StabVoice::Frame StabVoice::saws() noexcept
         sumLeft += sawLeftWeights[j] * saw;
         sumRight += sawRightWeights[j] * saw;
     }
-
-    float outLeft = filterLeft.process (sumLeft / sawNormaliser).low;
-    float outRight = filterRight.process (sumRight / sawNormaliser).low;
-
-    if (sound.drive > 0.0f)
-    {
-        const float v = sound.drive * 3.0f + 1.0f;
-        outLeft = std::tanh (outLeft * v) / v * 1.6f;
-        outRight = std::tanh (outRight * v) / v * 1.6f;
-    }
-    return { outLeft, outRight };
+    return { sumLeft * sawScale, sumRight * sawScale };
 }
 
-StabVoice::Frame StabVoice::vocal() noexcept
+PELMORA_INLINE StabVoice::Frame StabVoice::vocal() noexcept
 {
     const double saw0 = sawStep (phases[0], increments[0]);
     const double saw1 = sawStep (phases[1], increments[1]);
@@ -235,62 +280,130 @@ void StabVoice::render (float* left, float* right, int numSamples) noexcept
     if (! active)
         return;
 
+    switch (sound.model)
+    {
+        case organModel: renderWith (left, right, numSamples, [this] { return organ(); }); break;
+        case pianoModel: renderWith (left, right, numSamples, [this] { return piano(); }); break;
+        case sawModel: renderSaws (left, right, numSamples); break;
+        case vocalModel: renderWith (left, right, numSamples, [this] { return vocal(); }); break;
+        default: renderWith (left, right, numSamples, [] { return Frame { 0.0f, 0.0f }; }); break;
+    }
+}
+
+PELMORA_INLINE bool StabVoice::nextEnvelope (float& envelope) noexcept
+{
+    if (releaseAt < 0 && age >= lengthSamples)
+        releaseAt = age;
+
+    if (releaseAt >= 0)
+    {
+        if (age == releaseAt)
+            releaseLevel = lastLevel;
+        if (age - releaseAt >= releaseEndSamples)
+            return false;
+        envelope = (float) (releaseDecay.at (age - releaseAt) * releaseLevel);
+    }
+    else if (age >= selfEndAge)
+    {
+        return false;
+    }
+    else
+    {
+        envelope = envelopeAt (age);
+    }
+
+    lastLevel = envelope;
+    return true;
+}
+
+template <typename Oscillator>
+void StabVoice::renderWith (float* left, float* right, int numSamples, Oscillator&& oscillator) noexcept
+{
     const float gainLeft = std::sqrt (1.0f - pan) * 1.4142f;
     const float gainRight = std::sqrt (pan) * 1.4142f;
-    const double releaseEnd = (double) sound.release * 3.0;
-    const double releaseTime = (double) sound.release * 0.3;
-    const double selfEnd = (double) sound.attack + (double) sound.decay * 3.0;
 
     for (int i = 0; i < numSamples; ++i)
     {
-        const double t = age / sampleRate;
-
-        if (sound.model == sawModel && age % filterUpdateInterval == 0)
-            updateFilter (t);
-
-        if (releaseAt < 0 && age >= lengthSamples)
-            releaseAt = age;
-
         float envelope = 0.0f;
-        if (releaseAt >= 0)
-        {
-            if (age == releaseAt)
-                releaseLevel = lastLevel;
-            const double releaseElapsed = (age - releaseAt) / sampleRate;
-            if (releaseElapsed > releaseEnd)
-            {
-                active = false;
-                return;
-            }
-            envelope = (float) (std::exp (-releaseElapsed / releaseTime) * releaseLevel);
-        }
-        else if (sound.sustain <= 0.0f && t > selfEnd)
+        if (! nextEnvelope (envelope))
         {
             active = false;
             return;
         }
-        else
-        {
-            envelope = envelopeAt (t);
-        }
 
-        lastLevel = envelope;
-
-        Frame s { 0.0f, 0.0f };
-        switch (sound.model)
-        {
-            case organModel: s = organ (t); break;
-            case pianoModel: s = piano (t); break;
-            case sawModel: s = saws(); break;
-            case vocalModel: s = vocal(); break;
-            default: break;
-        }
-
+        const Frame s = oscillator();
         const float level = envelope * velocity * sound.gain * 0.22f;
         left[i] += level * s.left * gainLeft;
         right[i] += level * s.right * gainRight;
 
         ++age;
+    }
+}
+
+// The saw model, in runs of up to 16 samples between filter updates: first the
+// envelope, then the saws through the filters (the only serial part), then the
+// saturation and the output, whose samples no longer depend on each other.
+void StabVoice::renderSaws (float* left, float* right, int numSamples) noexcept
+{
+    const float gainLeft = std::sqrt (1.0f - pan) * 1.4142f;
+    const float gainRight = std::sqrt (pan) * 1.4142f;
+    const bool driven = sound.drive > 0.0f;
+    const float drive = sound.drive * 3.0f + 1.0f;
+
+    float envelopes[filterUpdateInterval];
+    float outLeft[filterUpdateInterval];
+    float outRight[filterUpdateInterval];
+
+    for (int done = 0; done < numSamples;)
+    {
+        if (age % filterUpdateInterval == 0)
+            sweepFilter();
+
+        const int wanted = std::min (filterUpdateInterval - age % filterUpdateInterval, numSamples - done);
+        int run = 0;
+        bool ended = false;
+        for (; run < wanted; ++run, ++age)
+        {
+            if (! nextEnvelope (envelopes[run]))
+            {
+                ended = true;
+                break;
+            }
+        }
+
+        for (int k = 0; k < run; ++k)
+        {
+            const Frame sums = sawSums();
+            outLeft[k] = filterLeft.process (sums.left).low;
+            outRight[k] = filterRight.process (sums.right).low;
+        }
+
+        if (driven)
+        {
+            // tanh(x v) / v * 1.6 with v = drive * 3 + 1
+            for (int k = 0; k < run; ++k)
+            {
+                float l = outLeft[k] * drive;
+                float r = outRight[k] * drive;
+                preciseTanhPair (l, r);
+                outLeft[k] = l * driveScale;
+                outRight[k] = r * driveScale;
+            }
+        }
+
+        for (int k = 0; k < run; ++k)
+        {
+            const float level = envelopes[k] * velocity * sound.gain * 0.22f;
+            left[done + k] += level * outLeft[k] * gainLeft;
+            right[done + k] += level * outRight[k] * gainRight;
+        }
+
+        done += run;
+        if (ended)
+        {
+            active = false;
+            return;
+        }
     }
 }
 } // namespace pelmora

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ExpDecay.h"
 #include "SoundPresets.h"
 #include "Svf.h"
 
@@ -48,10 +49,17 @@ private:
         float right;
     };
 
-    float envelopeAt (double t) const noexcept;
-    Frame organ (double t) noexcept;
-    Frame piano (double t) noexcept;
-    Frame saws() noexcept;
+    template <typename Oscillator>
+    void renderWith (float* left, float* right, int numSamples, Oscillator&& oscillator) noexcept;
+    float envelopeAt (int sampleAge) noexcept;
+    void findEnvelopeLandmarks() noexcept;
+    void sweepFilter() noexcept;
+    void setFilters (double t, double decayed) noexcept;
+    Frame organ() noexcept;
+    Frame piano() noexcept;
+    Frame sawSums() noexcept;
+    void renderSaws (float* left, float* right, int numSamples) noexcept;
+    bool nextEnvelope (float& envelope) noexcept;
     Frame vocal() noexcept;
     void prepareOscillators() noexcept;
 
@@ -62,6 +70,19 @@ private:
     float sawLeftWeights[maxSaws] {};
     float sawRightWeights[maxSaws] {};
     int sawCount = 1;
-    float sawNormaliser = 1.0f;
+    float sawScale = 1.0f;   // 1 / sqrt(number of saws)
+    float driveScale = 1.0f; // 1.6 / the drive factor
+
+    // Where the envelope's segments end, in samples: the attack (from the
+    // start), the release (from its start) and a note without sustain.
+    int attackEndAge = 0;
+    int releaseEndSamples = 0;
+    int selfEndAge = 0;
+
+    // The note's exponentials: envelope decay and release, organ key click,
+    // piano modulation index and hammer.
+    ExpDecay envelopeDecay, releaseDecay, clickDecay, indexDecay, hammerDecay;
+    ExpDecay filterDecay; // the filter envelope, advanced once per filter update
+    double keyTracking = 1.0;
 };
 } // namespace pelmora

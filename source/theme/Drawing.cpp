@@ -3,6 +3,8 @@
 #include "Fonts.h"
 #include "Palette.h"
 
+#include <cmath>
+
 namespace pelmora::theme
 {
 namespace

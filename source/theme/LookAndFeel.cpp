@@ -5,6 +5,7 @@
 #include "Palette.h"
 
 #include <cmath>
+#include <utility>
 
 namespace pelmora::theme
 {
@@ -297,7 +298,7 @@ juce::Label* LookAndFeel::createSliderTextBox (juce::Slider& slider)
     label->setColour (juce::TextEditor::focusedOutlineColourId, accent);
 
     label->getProperties().set ("lcd", true);
-    label->setTooltip ("Click to type a value");
+    label->setTooltip (valueBoxTooltip);
     return label;
 }
 

@@ -4,6 +4,9 @@
 
 namespace pelmora::theme
 {
+// The tooltip of a slider's value box.
+inline constexpr const char* valueBoxTooltip = "Click to type a value";
+
 // The plug-in's dark style. Components choose variations through their
 // properties: "tint" (ARGB integer), "primary", "bipolar", "dim" and "lcd".
 class LookAndFeel : public juce::LookAndFeel_V4

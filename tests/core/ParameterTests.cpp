@@ -1,6 +1,7 @@
 #include "core/Names.h"
 #include "core/ParameterIds.h"
 #include "core/Processor.h"
+#include "ParameterAccess.h"
 
 #include <gtest/gtest.h>
 
@@ -15,12 +16,9 @@ juce::RangedAudioParameter& parameter (Processor& p, const char* id)
     return *param;
 }
 
-void setPlain (Processor& p, const char* id, float plain)
-{
-    auto& param = parameter (p, id);
-    param.setValueNotifyingHost (param.convertTo0to1 (plain));
-}
 } // namespace
+
+using test::setPlain;
 
 TEST (Parameters, TheHostSeesTheTwentyFourInCreationOrder)
 {

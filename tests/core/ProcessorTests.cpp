@@ -1,5 +1,6 @@
 #include "core/ParameterIds.h"
 #include "core/Processor.h"
+#include "ParameterAccess.h"
 #include "support/AllocationCounter.h"
 #include "support/HostedPlugin.h"
 
@@ -13,11 +14,7 @@ namespace
 {
 using test::ControlledPlayHead;
 
-void setPlain (Processor& p, const char* id, float plain)
-{
-    auto* param = p.parameters.getParameter (id);
-    param->setValueNotifyingHost (param->convertTo0to1 (plain));
-}
+using test::setPlain;
 
 struct ProcessorFixture : ::testing::Test
 {

@@ -1,5 +1,6 @@
 #include "core/ParameterIds.h"
 #include "core/Processor.h"
+#include "ParameterAccess.h"
 
 #include <gtest/gtest.h>
 
@@ -9,11 +10,7 @@ namespace pelmora
 {
 namespace
 {
-void setPlain (Processor& p, const char* id, float plain)
-{
-    auto* param = p.parameters.getParameter (id);
-    param->setValueNotifyingHost (param->convertTo0to1 (plain));
-}
+using test::setPlain;
 
 float plain (Processor& p, const char* id)
 {

@@ -76,7 +76,9 @@ TEST (LoopBuilder, EventsAreInStartOrderAndIndexedByPosition)
     {
         EXPECT_EQ (loop.events[(size_t) i].index, i);
         if (i > 0)
+        {
             EXPECT_LE (loop.events[(size_t) i - 1].startBeat, loop.events[(size_t) i].startBeat);
+        }
         EXPECT_GE (loop.events[(size_t) i].startBeat, 0.0);
         EXPECT_LT (loop.events[(size_t) i].startBeat, loop.lengthBeats);
     }

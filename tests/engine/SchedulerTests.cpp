@@ -139,6 +139,7 @@ TEST (Scheduler, StoppingReleasesStabsFadesHatsAndStartsNothing)
     bool anyStab = false;
     for (int i = 0; i < GrooveEngine::numStabVoices; ++i)
         anyStab = anyStab || engine->stabVoice (i).active;
+    ASSERT_TRUE (anyStab) << "a long chord is sounding when the transport stops";
     const int before = totalTriggers (*engine);
 
     std::vector<float> l (512), r (512);
@@ -147,14 +148,17 @@ TEST (Scheduler, StoppingReleasesStabsFadesHatsAndStartsNothing)
     EXPECT_EQ (engine->pendingNoteCount(), 0);
     for (int i = 0; i < GrooveEngine::numStabVoices; ++i)
         if (engine->stabVoice (i).active)
+        {
             EXPECT_GE (engine->stabVoice (i).releaseAt, 0);
+        }
     for (int i = 0; i < GrooveEngine::numHatVoices; ++i)
         if (engine->hatVoice (i).active)
+        {
             EXPECT_GE (engine->hatVoice (i).fadeLeft, 0);
+        }
 
     renderBlocks (*engine, 100, 512, 0.7, 120.0, false);
     EXPECT_EQ (totalTriggers (*engine), before);
-    (void) anyStab;
 }
 
 TEST (Scheduler, ResumingAtAnyPositionSchedulesFromThere)

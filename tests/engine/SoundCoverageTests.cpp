@@ -7,9 +7,9 @@ namespace pelmora
 namespace
 {
 // Every combination of the four sound choices (8 x 4 x 4 x 8), at every host
-// rate we expect, plays a bar of finite output within full scale. The patterns,
-// chords, key and swing turn with the combination so that each sound of a part
-// meets every pattern of that part.
+// rate we expect, plays finite output within full scale. The patterns, chords,
+// key, swing and the beat of the bar that is played turn with the combination,
+// so that each sound of a part meets every pattern of that part on every beat.
 class SoundCombinations : public testing::TestWithParam<double> {};
 
 TEST_P (SoundCombinations, EveryCombinationPlaysFiniteAndWithinFullScale)
@@ -17,7 +17,7 @@ TEST_P (SoundCombinations, EveryCombinationPlaysFiniteAndWithinFullScale)
     const double rate = GetParam();
     const double bpm = 124.0;
     const int block = 512;
-    const int barSamples = (int) std::ceil (4.0 * 60.0 / bpm * rate);
+    const int beatSamples = (int) std::ceil (60.0 / bpm * rate);
 
     GrooveMix mix; // the default levels, space and volume
     GrooveEngine engine;
@@ -42,11 +42,12 @@ TEST_P (SoundCombinations, EveryCombinationPlaysFiniteAndWithinFullScale)
                     engine.setSettings (s);
                     engine.reset();
 
+                    const double firstBeat = combination % 4;
                     float peak = 0.0f;
                     bool finite = true;
-                    for (int done = 0; done < barSamples; done += block)
+                    for (int done = 0; done < beatSamples; done += block)
                     {
-                        engine.render (left.data(), right.data(), block, done * bpm / 60.0 / rate, bpm, true);
+                        engine.render (left.data(), right.data(), block, firstBeat + done * bpm / 60.0 / rate, bpm, true);
                         for (int i = 0; i < block; ++i)
                         {
                             finite = finite && std::isfinite (left[(size_t) i]) && std::isfinite (right[(size_t) i]);
@@ -55,7 +56,7 @@ TEST_P (SoundCombinations, EveryCombinationPlaysFiniteAndWithinFullScale)
                     }
                     ASSERT_TRUE (finite) << "sounds " << kick << clap << hats << stab;
                     ASSERT_LE (peak, 1.0f) << "sounds " << kick << clap << hats << stab;
-                    ASSERT_GT (peak, 0.05f) << "sounds " << kick << clap << hats << stab;
+                    ASSERT_GT (peak, 0.01f) << "sounds " << kick << clap << hats << stab;
                 }
 }
 

@@ -6,13 +6,6 @@
  #include <dlfcn.h>
 #endif
 
-namespace juce
-{
-// The framework's own message-pump step (defined by the native messaging code);
-// the plug-in is built without modal loops, so the tests pump with it directly.
-bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
-} // namespace juce
-
 namespace pelmora::test
 {
 namespace
@@ -70,12 +63,19 @@ juce::Image render (juce::Component& component)
 
 void pumpMessages (int milliseconds)
 {
-    auto end = juce::Time::getMillisecondCounter() + (juce::uint32) milliseconds;
-    while (juce::Time::getMillisecondCounter() < end)
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (milliseconds);
+}
+
+bool pumpUntil (std::function<bool()> condition, int timeoutMilliseconds)
+{
+    auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMilliseconds;
+    while (! condition())
     {
-        if (! juce::dispatchNextMessageOnSystemQueue (true))
-            juce::Thread::sleep (2);
+        if (juce::Time::getMillisecondCounter() > end)
+            return false;
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
     }
+    return true;
 }
 
 namespace
@@ -167,9 +167,9 @@ bool near (juce::Colour actual, juce::Colour expected, int tolerance)
 
 namespace pelmora::test
 {
-Window::Window (juce::LookAndFeel& lookAndFeel, int width, int height)
+Window::Window (juce::LookAndFeel& look, int width, int height)
 {
-    setLookAndFeel (&lookAndFeel);
+    setLookAndFeel (&look);
     setOpaque (true);
     setBounds (40, 40, width, height);
     addToDesktop (juce::ComponentPeer::windowIsTemporary);
@@ -188,8 +188,32 @@ void Window::add (juce::Component& child, juce::Rectangle<int> bounds)
     child.setBounds (bounds);
 }
 
+void Window::paintNow()
+{
+    // The window system acknowledges each finished paint with a message; a
+    // window waiting for one defers its next paint, so messages are pumped
+    // around the forced paint.
+    for (int i = 0; i < 2; ++i)
+    {
+        pumpMessages (20);
+        if (auto* peer = getPeer())
+            peer->performAnyPendingRepaintsNow();
+    }
+}
+
+void Window::settle()
+{
+    for (int quietRounds = 0, rounds = 0; quietRounds < 3 && rounds < 100; ++rounds)
+    {
+        const int before = paintCount;
+        paintNow();
+        quietRounds = paintCount == before ? quietRounds + 1 : 0;
+    }
+}
+
 void Window::paint (juce::Graphics& g)
 {
+    ++paintCount;
     g.fillAll (findColour (juce::ResizableWindow::backgroundColourId));
 }
 } // namespace pelmora::test

@@ -18,6 +18,9 @@ juce::Image render (juce::Component& component);
 // Dispatches pending messages (async updates, modal callbacks) for a while.
 void pumpMessages (int milliseconds = 50);
 
+// Dispatches messages until the condition holds (true) or a generous time-out passes (false).
+bool pumpUntil (std::function<bool()> condition, int timeoutMilliseconds = 5000);
+
 // Real mouse events, sent through the component's peer-independent input source.
 struct Mouse
 {
@@ -54,5 +57,14 @@ public:
     void add (juce::Component& child, juce::Rectangle<int> bounds);
 
     void paint (juce::Graphics& g) override;
+
+    // How often the window has painted; any repaint of a child that is not
+    // opaque paints the window too. Paint pending regions with paintNow().
+    int paintCount = 0;
+    void paintNow();
+
+    // Paints until the window stops painting by itself (mapping, exposure and
+    // focus events all repaint it once after it appears).
+    void settle();
 };
 } // namespace pelmora::test

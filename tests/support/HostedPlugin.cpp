@@ -2,11 +2,26 @@
 
 namespace pelmora::test
 {
+namespace
+{
+// JUCE's VST3 hosting on Windows opens the module file inside the bundle,
+// not the bundle folder as on Linux and macOS.
+juce::String moduleToOpen (const juce::String& bundlePath)
+{
+   #if JUCE_WINDOWS
+    const juce::File bundle (bundlePath);
+    if (bundle.isDirectory())
+        return bundle.getChildFile ("Contents").getChildFile ("x86_64-win").getChildFile (bundle.getFileName()).getFullPathName();
+   #endif
+    return bundlePath;
+}
+} // namespace
+
 std::unique_ptr<juce::PluginDescription> describeVst3 (const juce::String& bundlePath)
 {
     juce::VST3PluginFormat format;
     juce::OwnedArray<juce::PluginDescription> types;
-    format.findAllTypesForFile (types, bundlePath);
+    format.findAllTypesForFile (types, moduleToOpen (bundlePath));
 
     if (types.isEmpty())
         return nullptr;

@@ -1,0 +1,104 @@
+// The stage repaints fully 30 times a second on the message thread, in the
+// framework's software renderer. This measures one frame at the editor's size
+// in a playing, high-energy state: the tick, then the paint of the whole view.
+#include "core/Processor.h"
+#include "stage/StageView.h"
+
+#include <benchmark/benchmark.h>
+#include <juce_gui_basics/juce_gui_basics.h>
+
+namespace
+{
+constexpr int stageWidth = 1076;
+constexpr int stageHeight = 338;
+constexpr double frameMs = 1000.0 / 30.0;
+constexpr double bpm = 124.0;
+
+// Drives the play state the way a running groove does: kick every beat,
+// clap on 2 and 4, hats on the off-beats, a stab every other bar.
+class Groove
+{
+public:
+    explicit Groove (pelmora::Processor& p) : processor (p)
+    {
+        processor.playState.playing = true;
+        processor.playState.bpm = bpm;
+    }
+
+    double advance()
+    {
+        now += frameMs;
+        const double beat = bpm * now / 60000.0;
+        processor.playState.positionBeats = beat;
+
+        for (; nextHalfBeat <= beat; nextHalfBeat += 0.5)
+        {
+            const bool onBeat = std::fmod (nextHalfBeat, 1.0) == 0.0;
+            add (onBeat ? 0 : 2);
+            if (onBeat && std::fmod (nextHalfBeat, 2.0) == 1.0)
+                add (1);
+            if (std::fmod (nextHalfBeat, 8.0) == 0.0)
+            {
+                add (3);
+                processor.playState.currentChord = (processor.playState.currentChord + 1) % 4;
+            }
+        }
+        return now;
+    }
+
+private:
+    void add (int part) { processor.playState.triggerCounts[(size_t) part].fetch_add (1); }
+
+    pelmora::Processor& processor;
+    double now = 0.0;
+    double nextHalfBeat = 0.0;
+};
+
+void stageFrame (benchmark::State& state)
+{
+    pelmora::Processor processor;
+    pelmora::StageView view (processor);
+    view.setSize (stageWidth, stageHeight);
+    Groove groove (processor);
+
+    // Ten seconds of play bring the energy up to full.
+    for (int frame = 0; frame < 300; ++frame)
+        view.tick (groove.advance());
+
+    juce::Image canvas (juce::Image::RGB, stageWidth, stageHeight, true);
+    for (auto _ : state)
+    {
+        view.tick (groove.advance());
+        juce::Graphics g (canvas);
+        view.paintEntireComponent (g, true);
+        benchmark::DoNotOptimize (canvas.getPixelAt (stageWidth / 2, stageHeight / 2));
+    }
+    state.counters["energy"] = view.animationState().energy;
+}
+
+void stageResize (benchmark::State& state)
+{
+    pelmora::Processor processor;
+    pelmora::StageView view (processor);
+    int width = stageWidth;
+    for (auto _ : state)
+    {
+        width = width == stageWidth ? stageWidth - 1 : stageWidth; // a real change every time
+        view.setSize (width, stageHeight);
+    }
+}
+} // namespace
+
+BENCHMARK (stageFrame)->Unit (benchmark::kMillisecond)->MinTime (2.0)->Repetitions (5)->ReportAggregatesOnly (true);
+BENCHMARK (stageResize)->Unit (benchmark::kMillisecond);
+
+int main (int argc, char** argv)
+{
+    juce::ScopedJuceInitialiser_GUI juce;
+    benchmark::Initialize (&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments (argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

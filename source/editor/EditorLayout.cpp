@@ -1,0 +1,42 @@
+#include "Editor.h"
+#include "EditorLayout.h"
+
+namespace pelmora
+{
+void Editor::resized()
+{
+    using namespace layout;
+
+    content.setBounds (getLocalBounds());
+
+    randomButton.setBounds (716, 12, 104, 32);
+    lightsSelector.setBounds (828, 12, 140, 32);
+    playButton.setBounds (976, 12, 130, 32);
+    stage.setBounds (stagePanel.reduced (12));
+
+    for (size_t p = 0; p < partToggles.size(); ++p)
+    {
+        const int x = columnX[p];
+        const int width = columnWidth[p];
+        partToggles[p].setBounds (x, 460, 120, 24);
+        soundSteppers[p]->setBounds (x, 504, width, 28);
+        rhythmSteppers[p]->setBounds (x, 552, width, 28);
+        levelKnobs[p]->setBounds (p == 3 ? 766 : x + 46, 584, 94, 92);
+    }
+
+    chordsStepper.setBounds (606, 600, 152, 28);
+    keyStepper.setBounds (606, 646, 100, 28);
+    tempoKnob.setBounds (868, 484, 100, 92);
+    swingKnob.setBounds (972, 484, 100, 92);
+    spaceKnob.setBounds (868, 582, 100, 92);
+    volumeKnob.setBounds (972, 582, 100, 92);
+    meter.setBounds (1080, 490, 14, 176);
+
+    barsSelector.setBounds (72, barControlY, 230, barControlHeight);
+    for (size_t i = 0; i < exportPartButtons.size(); ++i)
+        exportPartButtons[i].setBounds (380 + 62 * (int) i, barControlY, 60, barControlHeight);
+    wavButton.setBounds (698, barControlY, 60, barControlHeight);
+    midiButton.setBounds (762, barControlY, 60, barControlHeight);
+    showFolderButton.setBounds (barPanel.getRight() - 128, barControlY, 114, barControlHeight);
+}
+} // namespace pelmora

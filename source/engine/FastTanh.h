@@ -1,0 +1,60 @@
+#pragma once
+
+#include <cmath>
+
+namespace pelmora
+{
+// tanh of a float without the library call: the [11/10] Pade approximant of
+// tanh (a convergent of Lambert's continued fraction) in double where it is
+// accurate to 3e-10, one exponential further out, and +-1 where tanh rounds to
+// it. The result agrees with std::tanh to within float rounding.
+namespace tanhDetail
+{
+constexpr double padeLimit = 4.5;
+
+inline double numerator (double y) noexcept
+{
+    return ((((y + 2145.0) * y + 675675.0) * y + 64324260.0) * y + 1964187225.0) * y + 13749310575.0;
+}
+
+inline double denominator (double y) noexcept
+{
+    return ((((66.0 * y + 45045.0) * y + 7567560.0) * y + 413513100.0) * y + 6547290750.0) * y + 13749310575.0;
+}
+} // namespace tanhDetail
+
+inline float preciseTanh (float x) noexcept
+{
+    const double a = std::abs ((double) x);
+    if (a <= tanhDetail::padeLimit)
+    {
+        const double y = a * a;
+        return (float) ((double) x * tanhDetail::numerator (y) / tanhDetail::denominator (y));
+    }
+    if (a < 9.1)
+    {
+        const double t = 1.0 - 2.0 / (std::exp (2.0 * a) + 1.0);
+        return x > 0.0f ? (float) t : (float) -t;
+    }
+    if (a >= 9.1)
+        return x > 0.0f ? 1.0f : -1.0f;
+    return x; // NaN
+}
+// Two tanh at once, sharing one division where both lie in the common range.
+inline void preciseTanhPair (float& first, float& second) noexcept
+{
+    const double a = (double) first;
+    const double b = (double) second;
+    if (std::abs (a) <= tanhDetail::padeLimit && std::abs (b) <= tanhDetail::padeLimit)
+    {
+        const double qa = tanhDetail::denominator (a * a);
+        const double qb = tanhDetail::denominator (b * b);
+        const double shared = 1.0 / (qa * qb);
+        first = (float) (a * tanhDetail::numerator (a * a) * qb * shared);
+        second = (float) (b * tanhDetail::numerator (b * b) * qa * shared);
+        return;
+    }
+    first = preciseTanh (first);
+    second = preciseTanh (second);
+}
+} // namespace pelmora

@@ -1,0 +1,135 @@
+#include "StageView.h"
+
+#include "CrowdPainter.h"
+#include "Crowd.h"
+#include "DjBooth.h"
+#include "HazeTextures.h"
+#include "ReadOuts.h"
+#include "StageLayers.h"
+#include "StagePictures.h"
+#include "core/ParameterIds.h"
+#include "core/Processor.h"
+
+namespace pelmora
+{
+namespace
+{
+std::array<int, 4> currentTriggerCounts (const PlayState& state) noexcept
+{
+    std::array<int, 4> counts {};
+    for (size_t i = 0; i < counts.size(); ++i)
+        counts[i] = state.triggerCounts[i].load();
+    return counts;
+}
+} // namespace
+
+StageView::StageView (Processor& processorToFollow)
+    : processor (processorToFollow),
+      // notes played before the view opened make no hit
+      animation (currentTriggerCounts (processorToFollow.playState))
+{
+    setOpaque (true);
+    setInterceptsMouseClicks (true, false);
+
+    for (size_t i = 0; i < partOnValues.size(); ++i)
+        partOnValues[i] = processor.parameters.getRawParameterValue (ids::partOn[i]);
+    lightsValue = processor.parameters.getRawParameterValue (ids::lights);
+    chordsValue = processor.parameters.getRawParameterValue (ids::chords);
+
+    hazeTextures = makeHazeTextures();
+}
+
+StageView::~StageView() = default;
+
+StageInputs StageView::readInputs() const noexcept
+{
+    const auto& state = processor.playState;
+    StageInputs in;
+    in.playing = state.playing.load();
+    in.bpm = state.bpm.load();
+    in.positionBeats = state.positionBeats.load();
+    in.triggerCounts = currentTriggerCounts (state);
+    in.currentChord = state.currentChord.load();
+    for (size_t i = 0; i < partOnValues.size(); ++i)
+        in.partOnValues[i] = partOnValues[i]->load();
+    in.lightsValue = lightsValue->load();
+    in.chordsValue = chordsValue->load();
+    return in;
+}
+
+void StageView::tick (double nowMs)
+{
+    animation.tick (readInputs(), nowMs);
+    repaint();
+}
+
+void StageView::mouseUp (const juce::MouseEvent&)
+{
+    if (onClick)
+        onClick();
+}
+
+void StageView::resized()
+{
+    rebuildCrowd();
+    rebuildPictures();
+}
+
+void StageView::rebuildCrowd()
+{
+    crowd = buildCrowd ((float) getWidth());
+}
+
+void StageView::rebuildPictures()
+{
+    const int w = std::max (getWidth(), 1);
+    const int h = std::max (getHeight(), 1);
+
+    backdropImage = stagePictures::makeBackdrop (w, h);
+    glowMask = TintedMask (stagePictures::makeGlowMask (w, h));
+    vignetteImage = stagePictures::makeVignette (w, h);
+    hazeLayers[0] = TintedMask (stagePictures::makeHazeLayer (hazeTextures[0], w, h, 0.62f));
+    hazeLayers[1] = TintedMask (stagePictures::makeHazeLayer (hazeTextures[1], w, h, 0.55f));
+}
+
+juce::String StageView::statusText() const
+{
+    return readOuts::statusText (processor.playState.hostPlaying.load(), animation.playing, animation.displayBpm);
+}
+
+juce::String StageView::barBeatText() const
+{
+    if (! animation.playing)
+        return {};
+    return readOuts::barBeatText (animation.beatPosition, processor.currentSettings().bars);
+}
+
+void StageView::paint (juce::Graphics& g)
+{
+    const auto frame = StageFrame::from (animation, (float) getWidth(), (float) getHeight());
+
+    stageLayers::drawBackdrop (g, frame, backdropImage, glowMask);
+    stageLayers::drawHaze (g, frame, hazeLayers[0], 0, 0.3f * frame.E + 0.3f);
+    djBooth::draw (g, frame);
+    stageLayers::drawBeams (g, frame);
+    if (frame.on[StageFrame::hats] > 0.0f && frame.playing && ! frame.calm)
+        stageLayers::drawLasers (g, frame);
+    stageLayers::drawHaze (g, frame, hazeLayers[1], 1, 0.25f * frame.E + 0.22f);
+    crowdPainter::drawCrowd (g, frame, crowd);
+
+    // The clap flash; the calm lights leave it out.
+    const float clap = frame.pulse[StageFrame::clap];
+    if (frame.on[StageFrame::clap] > 0.0f && clap > 0.01f && ! frame.calm)
+        g.fillAll (juce::Colours::white.withAlpha (0.17f * clap));
+
+    if (vignetteImage.isValid())
+    {
+        g.setOpacity (1.0f); // whatever colour the context holds
+        g.drawImageAt (vignetteImage, 0, 0);
+    }
+
+    readOuts::drawStatus (g, statusText(), frame.playing);
+    if (frame.playing)
+        readOuts::drawBarBeat (g, barBeatText(), getWidth());
+}
+} // namespace pelmora

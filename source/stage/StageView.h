@@ -1,0 +1,64 @@
+#pragma once
+
+#include "Dancer.h"
+#include "StageAnimation.h"
+#include "TintedMask.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <array>
+#include <atomic>
+#include <functional>
+#include <vector>
+
+namespace pelmora
+{
+class Processor;
+
+// The animated dance venue at the top of the editor. It follows the processor's
+// play state: every note flashes its part on stage, the crowd moves on the beat,
+// and the light colours follow the chords. The editor calls tick 30 times a second.
+class StageView : public juce::Component,
+                  public juce::SettableTooltipClient
+{
+public:
+    explicit StageView (Processor& processorToFollow);
+    ~StageView() override;
+
+    // Advances the animation to nowMs (milliseconds of Time::getMillisecondCounterHiRes) and repaints.
+    void tick (double nowMs);
+
+    void mouseUp (const juce::MouseEvent& event) override;
+    void paint (juce::Graphics& g) override;
+    void resized() override;
+
+    // The texts the two read-outs show now; the bar/beat text is empty while stopped.
+    juce::String statusText() const;
+    juce::String barBeatText() const;
+
+    const StageAnimation& animationState() const noexcept { return animation; }
+    const std::vector<Dancer>& dancers() const noexcept { return crowd; }
+
+    std::function<void()> onClick;
+
+private:
+    StageInputs readInputs() const noexcept;
+    void rebuildCrowd();
+    void rebuildPictures();
+
+    Processor& processor;
+    std::vector<Dancer> crowd;
+    std::array<juce::Image, 2> hazeTextures;
+    std::array<TintedMask, 2> hazeLayers;   // drawn as masks in the light colour
+    juce::Image backdropImage;
+    TintedMask glowMask;
+    juce::Image vignetteImage;
+    StageAnimation animation;
+
+    std::array<const std::atomic<float>*, 4> partOnValues {};
+    const std::atomic<float>* lightsValue = nullptr;
+    const std::atomic<float>* chordsValue = nullptr;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (StageView)
+};
+} // namespace pelmora

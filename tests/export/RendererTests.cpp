@@ -1,0 +1,205 @@
+#include "FileParsers.h"
+#include "RendererRun.h"
+#include "TestFolder.h"
+
+#include "core/Processor.h"
+#include "export/MidiWriter.h"
+
+#include <juce_audio_formats/juce_audio_formats.h>
+#include <gtest/gtest.h>
+
+namespace pelmora
+{
+namespace
+{
+using test::runRenderer;
+using test::TestFolder;
+
+juce::int64 framesIn (const juce::File& file)
+{
+    juce::WavAudioFormat wav;
+    std::unique_ptr<juce::AudioFormatReader> reader (wav.createReaderFor (file.createInputStream().release(), true));
+    return reader == nullptr ? -1 : reader->lengthInSamples;
+}
+
+juce::StringArray fileNamesIn (const juce::File& folder)
+{
+    juce::StringArray names;
+    for (const auto& f : folder.findChildFiles (juce::File::findFiles, false))
+        names.add (f.getFileName());
+    names.sort (false);
+    return names;
+}
+
+TEST (Renderer, WithNoArgumentsWritesTheDefaultLoopIntoOutAndPrintsEachPath)
+{
+    TestFolder folder;
+    const auto run = runRenderer ({}, folder.get());
+    ASSERT_EQ (run.exitCode, 0) << run.output;
+
+    const auto wav = (folder / "out").getChildFile ("TWK Pelmora Loop Am 124 BPM.wav");
+    const auto mid = (folder / "out").getChildFile ("TWK Pelmora Loop Am 124 BPM.mid");
+    juce::StringArray expectedLines;
+    expectedLines.add (wav.getFullPathName());
+    expectedLines.add (mid.getFullPathName());
+    EXPECT_EQ (run.lines(), expectedLines) << run.output;
+    EXPECT_EQ (fileNamesIn (folder / "out").size(), 2);
+
+    EXPECT_EQ (framesIn (wav), 371613);
+    EXPECT_EQ (test::readWavHeader (test::bytesOf (wav)).sampleRate, 48000u);
+    EXPECT_EQ (test::bytesOf (mid), [] {
+        juce::MemoryOutputStream out;
+        buildMidi (GrooveSettings(), 124.0).writeTo (out, 1);
+        return out.getMemoryBlock();
+    }());
+}
+
+TEST (Renderer, PartAllWritesTheLoopAndTheFourPartsInEachChosenFormat)
+{
+    const juce::StringArray stems { "TWK Pelmora Clap 80 BPM", "TWK Pelmora Hats 80 BPM", "TWK Pelmora Kick 80 BPM",
+                                    "TWK Pelmora Loop Am 80 BPM", "TWK Pelmora Stabs Am 80 BPM" };
+
+    struct Case { const char* format; bool wav; bool midi; };
+    for (const auto& c : { Case { "both", true, true }, Case { "wav", true, false }, Case { "midi", false, true } })
+    {
+        TestFolder folder;
+        const auto run = runRenderer ({ "--part", "all", "--format", c.format, "--set", "pm_bpm=80", "--set", "pm_bars=0",
+                                        "--sample-rate", "22050", "--out", "stems" },
+                                      folder.get());
+        ASSERT_EQ (run.exitCode, 0) << run.output;
+
+        juce::StringArray expected;
+        for (const auto& stem : stems)
+        {
+            if (c.wav) expected.add (stem + ".wav");
+            if (c.midi) expected.add (stem + ".mid");
+        }
+        expected.sort (false);
+        EXPECT_EQ (fileNamesIn (folder / "stems"), expected) << c.format;
+        EXPECT_EQ (run.lines().size(), expected.size()) << run.output;
+
+        if (c.wav)
+        {
+            EXPECT_EQ (framesIn ((folder / "stems").getChildFile ("TWK Pelmora Kick 80 BPM.wav")), 66150); // one bar at 80 BPM, 22050 Hz
+        }
+    }
+}
+
+// --set takes plain values with the plug-in's meaning, --random draws as RANDOM does
+// from the seed, and a --bpm overrides the Tempo parameter for the render and the name.
+TEST (Renderer, SettingsReachTheFilesWithThePluginsMeaning)
+{
+    TestFolder folder;
+    const auto run = runRenderer ({ "--random", "4242", "--set", "pm_key=0", "--set", "pm_swing=40", "--set", "pm_hats_on=0",
+                                    "--set", "pm_bars=1", "--bpm", "127.6", "--format", "midi" },
+                                  folder.get());
+    ASSERT_EQ (run.exitCode, 0) << run.output;
+
+    Processor reference;
+    juce::Random random (4242);
+    reference.randomise (random);
+    for (const auto& [id, value] : { std::pair { "pm_key", 0.0f }, { "pm_swing", 40.0f }, { "pm_hats_on", 0.0f }, { "pm_bars", 1.0f } })
+    {
+        auto* parameter = reference.parameters.getParameter (id);
+        parameter->setValueNotifyingHost (parameter->convertTo0to1 (value));
+    }
+
+    const auto file = (folder / "out").getChildFile ("TWK Pelmora Loop Cm 128 BPM.mid");
+    ASSERT_TRUE (file.existsAsFile()) << run.output;
+    juce::MemoryOutputStream expected;
+    buildMidi (reference.currentSettings(), 127.6).writeTo (expected, 1);
+    EXPECT_EQ (test::bytesOf (file), expected.getMemoryBlock());
+
+    const auto smf = test::readSmf (test::bytesOf (file));
+    EXPECT_EQ (smf.tracks.size(), 4u) << "the hats are off";
+}
+
+struct BadInput
+{
+    juce::StringArray arguments;
+    const char* named; // what the message must name
+};
+
+TEST (Renderer, BadInputExitsWith2AndAOneLineMessageAndWritesNothing)
+{
+    TestFolder folder;
+    const auto garbage = folder / "garbage.state";
+    garbage.replaceWithText ("<TWKPelmora/> but not a state block");
+    const auto empty = folder / "empty.state";
+    empty.create();
+    const auto otherRoot = folder / "other.state";
+    {
+        juce::MemoryBlock block;
+        juce::AudioProcessor::copyXmlToBinary (juce::XmlElement ("SomethingElse"), block);
+        otherRoot.replaceWithData (block.getData(), block.getSize());
+    }
+
+    const BadInput cases[] = {
+        { { "--loud" }, "--loud" },
+        { { "stray" }, "stray" },
+        { { "--bpm" }, "--bpm" },
+        { { "--bpm", "fast" }, "--bpm" },
+        { { "--bpm", "0" }, "--bpm" },
+        { { "--bpm", "nan" }, "--bpm" },
+        { { "--sample-rate", "44100.5" }, "--sample-rate" },
+        { { "--sample-rate", "1000" }, "--sample-rate" },
+        { { "--part", "snare" }, "--part" },
+        { { "--format", "mp3" }, "--format" },
+        { { "--random", "seven" }, "--random" },
+        { { "--set", "pm_swing" }, "--set" },
+        { { "--set", "pm_nothing=1" }, "pm_nothing" },
+        { { "--set", "pm_kick_sound=8" }, "pm_kick_sound" },
+        { { "--set", "pm_kick_sound=1.5" }, "pm_kick_sound" },
+        { { "--set", "pm_kick_on=2" }, "pm_kick_on" },
+        { { "--set", "pm_volume=7" }, "pm_volume" },
+        { { "--set", "pm_swing=lots" }, "pm_swing" },
+        { { "--state", (folder / "missing.state").getFullPathName() }, "--state" },
+        { { "--state", garbage.getFullPathName() }, "--state" },
+        { { "--state", otherRoot.getFullPathName() }, "--state" },
+        { { "--state", empty.getFullPathName() }, "--state" },
+        { { "--state", folder.get().getFullPathName() }, "--state" },
+        { { "--out", garbage.getFullPathName() }, "--out" },
+        { { "--out", folder.unwritable ("out").getFullPathName() }, "--out" },
+    };
+
+    const auto before = folder.get().findChildFiles (juce::File::findFilesAndDirectories, true).size();
+
+    for (const auto& c : cases)
+    {
+        auto arguments = c.arguments;
+        if (! arguments.contains ("--out"))
+            arguments.addArray ({ "--out", (folder / "never").getFullPathName() });
+
+        const auto run = runRenderer (arguments, folder.get());
+        const auto what = c.arguments.joinIntoString (" ");
+        EXPECT_EQ (run.exitCode, 2) << what;
+        EXPECT_EQ (run.lines().size(), 1) << what << ":\n" << run.output;
+        EXPECT_TRUE (run.output.startsWith ("pelmora-render: ")) << run.output;
+        EXPECT_TRUE (run.output.contains (c.named)) << what << ": " << run.output;
+        EXPECT_FALSE ((folder / "never").exists()) << what;
+        EXPECT_EQ (folder.get().findChildFiles (juce::File::findFilesAndDirectories, true).size(), before) << what;
+    }
+}
+
+TEST (Renderer, ListAndHelpDescribeWithoutWriting)
+{
+    TestFolder folder;
+    const auto list = runRenderer ({ "--list" }, folder.get());
+    EXPECT_EQ (list.exitCode, 0);
+    const auto lines = list.lines();
+    ASSERT_EQ (lines.size(), 24) << list.output;
+    EXPECT_TRUE (lines[0].startsWith ("pm_kick_on"));
+    EXPECT_TRUE (lines[13].contains ("7=Vocal")) << lines[13];
+    EXPECT_TRUE (lines[13].contains ("default 2 (Deep Chord)")) << lines[13];
+    EXPECT_TRUE (lines[21].contains ("80 to 160")) << lines[21];
+    EXPECT_TRUE (lines[23].startsWith ("pm_volume"));
+
+    const auto help = runRenderer ({ "--help" }, folder.get());
+    EXPECT_EQ (help.exitCode, 0);
+    for (const auto* option : { "--out", "--part", "--format", "--bpm", "--sample-rate", "--set", "--state", "--random", "--list" })
+        EXPECT_TRUE (help.output.contains (option)) << option;
+
+    EXPECT_FALSE ((folder / "out").exists());
+}
+} // namespace
+} // namespace pelmora
