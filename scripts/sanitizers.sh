@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The sanitizer builds, each in a folder of its own beside ./build, with JUCE compiled
 # under the same sanitizer (the project compiles JUCE once per build folder):
-#   build-asan  clang, AddressSanitizer + UndefinedBehaviorSanitizer, with libFuzzer's
-#               coverage: every test of ctest (the unit tests and pelmora-validate
+#   build-asan  clang, AddressSanitizer + UndefinedBehaviorSanitizer (libFuzzer's coverage
+#               where a state block travels): every test of ctest (the unit tests and pelmora-validate
 #               --level 1), then the fuzzers of the plug-in's state restore and of the
 #               renderer's --state reader, each for a bounded time
 #   build-tsan  clang, ThreadSanitizer: the concurrency tests
@@ -31,21 +31,20 @@ elapsed() { echo "$(( $(date +%s) - $1 )) s"; }
 configure() {
     local folder="$1" flags="$2"
     shift 2
-    if [[ ! -f "$folder/CMakeCache.txt" ]]; then
-        cmake -S "$root" -B "$folder" -G Ninja \
+    cmake -S "$root" -B "$folder" -G Ninja \
             -DCMAKE_BUILD_TYPE=RelWithDebInfo \
             -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
-            -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -gline-tables-only -DNDEBUG" \
-            -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -gline-tables-only -DNDEBUG" \
+            -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O2 -gline-tables-only -DNDEBUG" \
+            -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -gline-tables-only -DNDEBUG" \
             -DCMAKE_C_FLAGS="$flags" -DCMAKE_CXX_FLAGS="$flags" \
             -DCMAKE_EXE_LINKER_FLAGS="$flags" -DCMAKE_SHARED_LINKER_FLAGS="$flags" \
             -DCMAKE_MODULE_LINKER_FLAGS="$flags" \
-            "$@"
-    fi
+            "$@" >"$folder.configure.log" || { cat "$folder.configure.log"; return 1; }
 }
 
 asan_folder="$root/build-asan"
-asan_flags="-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer -fsanitize=fuzzer-no-link"
+# The fuzzers' coverage is added only where a state block travels (tests/fuzz/CMakeLists.txt).
+asan_flags="-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer"
 
 build_asan() {
     local start; start=$(date +%s)

@@ -129,7 +129,8 @@ ScopedCallerAttribution::ScopedCallerAttribution (const juce::String& moduleName
     if (! isAvailable())
         return;
 
-    ModuleSearch search { moduleName };
+    ModuleSearch search;
+    search.nameFragment = moduleName;
     dl_iterate_phdr (findModule, &search);
     if (search.path.isEmpty())
         return;

@@ -78,7 +78,7 @@ void editorWhilePlaying (CheckContext& context)
                            return keepPlaying.load();
                        });
 
-    const int openings = context.byLevel (4, 16, 60);
+    const int openings = context.byLevel (6, 20, 60);
     auto parameters = harness->plugin().getParameters();
     for (int i = 0; i < openings; ++i)
     {

@@ -42,7 +42,7 @@ void sideBySide (CheckContext& context)
 
     // One audio thread serves every instance in turn, as a host with several tracks does,
     // while the message thread opens and closes further instances.
-    const juce::int64 rounds = context.byLevel (150, 600, 2400);
+    const juce::int64 rounds = context.byLevel (400, 1600, 6400);
     juce::int64 round = 0;
     AudioThread audio ([&]
                        {

@@ -77,7 +77,7 @@ void automationOnTheAudioThread (CheckContext& context)
         randomAutomation (parameters, random);
     };
 
-    const auto blocks = (juce::int64) (context.byLevel (10, 60, 600) * 44100.0 / 256.0);
+    const auto blocks = (juce::int64) (context.byLevel (20, 60, 600) * 44100.0 / 256.0);
     juce::int64 done = 0;
     AudioThread audio ([&]
                        {
@@ -96,7 +96,7 @@ void automationFromOtherThreads (CheckContext& context)
     harness->beforeBlock = playingAt (124.0).apply;
     auto parameters = ownParameters (harness->plugin());
 
-    const auto blocks = (juce::int64) (context.byLevel (6, 30, 300) * 48000.0 / 128.0);
+    const auto blocks = (juce::int64) (context.byLevel (12, 60, 300) * 48000.0 / 128.0);
     juce::int64 done = 0;
     AudioThread audio ([&]
                        {

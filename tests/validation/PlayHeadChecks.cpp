@@ -12,7 +12,7 @@ void awkwardTransports (CheckContext& context)
     if (harness == nullptr)
         return;
 
-    const double seconds = context.byLevel (1, 4, 16);
+    const double seconds = context.byLevel (2, 6, 24);
     const auto blocks = (juce::int64) (seconds * 48000.0 / 256.0);
 
     for (const auto& script : awkwardPlayHeads (context.options.seed))
@@ -30,7 +30,7 @@ void awkwardTransportsInTinyBlocks (CheckContext& context)
     if (harness == nullptr)
         return;
 
-    const auto blocks = (juce::int64) (context.byLevel (1, 2, 8) * 0.25 * 44100.0 / 4.0);
+    const auto blocks = (juce::int64) (context.byLevel (2, 4, 16) * 0.25 * 44100.0 / 4.0);
     for (const auto& script : awkwardPlayHeads (context.options.seed + 1))
     {
         harness->prepare (44100.0, 7);

@@ -16,7 +16,7 @@ juce::int64 blocksFor (double seconds, double rate, int blockSize)
 
 void everyRateAndBlockSize (CheckContext& context)
 {
-    const double seconds = context.byLevel (1, 4, 16) * 0.25;
+    const double seconds = context.byLevel (2, 4, 16) * 0.25;
 
     for (const double rate : sampleRates)
     {

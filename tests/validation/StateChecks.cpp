@@ -71,7 +71,7 @@ void roundTrips (CheckContext& context)
 
     expectExactRoundTrip (context, *a, *b, "default values");
 
-    for (int round = 0; round < context.byLevel (15, 60, 300); ++round)
+    for (int round = 0; round < context.byLevel (25, 100, 400); ++round)
     {
         randomise (a->plugin(), context.random);
         a->processBlocks (2, 256);
@@ -125,7 +125,7 @@ void saveAndRestoreWhilePlaying (CheckContext& context)
             parameters[audioRandom.nextInt (24)]->setValue (audioRandom.nextFloat());
     };
 
-    const auto blocks = (juce::int64) (context.byLevel (4, 20, 120) * 48000.0 / 256.0);
+    const auto blocks = (juce::int64) (context.byLevel (8, 30, 120) * 48000.0 / 256.0);
     juce::int64 done = 0;
     AudioThread audio ([&]
                        {
