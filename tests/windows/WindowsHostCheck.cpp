@@ -1,11 +1,20 @@
 // Loads the Windows build of the plug-in as a VST3 host does and checks what
-// the host gets: identity, parameters, a state round trip and audio.
+// the host gets: identity, parameters, a state round trip and audio. With
+// --editor-image it also opens the editor in a window on the desktop and
+// saves a picture of that window.
 // Built with MinGW-w64 and run under Wine; GoogleTest is not available for
 // that toolchain, so the checks are plain and end with "N passed, M failed".
 #include "support/HostedPlugin.h"
+#include "theme/Palette.h"
+
+#ifndef NOMINMAX
+ #define NOMINMAX
+#endif
+#include <windows.h>
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <iostream>
 #include <vector>
 
@@ -229,19 +238,138 @@ void checkAudio (Checks& checks, juce::AudioPluginInstance& plugin)
                        + juce::String (stopped.peaks.back(), 6) + ")");
     checks.expect (! playing.sentMidi && ! stopped.sentMidi, "sends no MIDI");
 }
+bool closeTo (juce::Colour actual, juce::Colour expected, int tolerance = 3)
+{
+    return std::abs (actual.getRed() - expected.getRed()) <= tolerance
+        && std::abs (actual.getGreen() - expected.getGreen()) <= tolerance
+        && std::abs (actual.getBlue() - expected.getBlue()) <= tolerance;
+}
+
+void checkPixel (Checks& checks, const juce::Image& image, juce::Point<int> at, juce::Colour expected,
+                 const juce::String& what, int tolerance = 3)
+{
+    const auto actual = image.getPixelAt (at.x, at.y);
+    checks.expect (closeTo (actual, expected, tolerance),
+                   what + " at " + at.toString() + " is #" + expected.toDisplayString (false)
+                       + " (got #" + actual.toDisplayString (false) + ")");
+}
+
+// What the native window shows, read back through the window's device context
+// (the editor's own window is a child of the host's window, so it is in there).
+// JUCE's Windows windows pass their repaints on at the display's vertical
+// blank; Wine on a virtual display has no display adapter to report one, so
+// the host asks for the whole window, children included, to be drawn now.
+juce::Image snapshotOfWindow (juce::Component& window, const std::function<void()>& betweenRedraws)
+{
+    const auto hwnd = (HWND) window.getWindowHandle();
+    for (int round = 0; round < 3; ++round)
+    {
+        betweenRedraws();
+        RedrawWindow (hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (100);
+    }
+    return juce::createSnapshotOfNativeWindow (hwnd);
+}
+
+void writePng (const juce::Image& image, const juce::File& file)
+{
+    file.getParentDirectory().createDirectory();
+    file.deleteFile();
+    juce::FileOutputStream out (file);
+    juce::PNGImageFormat().writeImageToStream (image, out);
+}
+
+// Opens the editor as a host does, in a window of its own on the desktop,
+// while the host plays, and saves the picture of the window's client area.
+void checkEditorPicture (Checks& checks, juce::AudioPluginInstance& plugin, const juce::File& imageFile)
+{
+    ControlledPlayHead playHead;
+    plugin.setPlayHead (&playHead);
+    plugin.prepareToPlay (sampleRate, blockSize);
+    render (plugin, playHead, true, 40);
+
+    // the pointer away from the window, so no tooltip covers the picture
+    juce::Desktop::setMousePosition ({ 1900, 1060 });
+    const auto play = [&] { render (plugin, playHead, true, 10); };
+
+    std::unique_ptr<juce::AudioProcessorEditor> editor (plugin.createEditorIfNeeded());
+    checks.expect (editor != nullptr, "opens its editor");
+    if (editor != nullptr)
+    {
+        editor->addToDesktop (juce::ComponentPeer::windowIsTemporary);
+        editor->setTopLeftPosition (0, 0);
+        editor->setVisible (true);
+        checks.expect (editor->getWidth() == 1120 && editor->getHeight() == 744,
+                       "the editor's window is 1120 x 744 (" + editor->getBounds().toString() + ")");
+
+        const auto first = snapshotOfWindow (*editor, play);
+        // a second of play with the editor's timer running, so the stage is lit
+        for (int i = 0; i < 10; ++i)
+        {
+            play();
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (100);
+        }
+
+        const auto image = snapshotOfWindow (*editor, play);
+        writePng (image, imageFile);
+        // the editor's timer runs and what it draws reaches the screen: the stage moved
+        int changed = 0, sampled = 0;
+        for (int y = 90; y < 428; y += 4)
+            for (int x = 22; x < 1098; x += 4, ++sampled)
+                changed += image.getPixelAt (x, y) != first.getPixelAt (x, y) ? 1 : 0;
+        checks.expect (changed > 500, "the stage is animated while the host plays (" + juce::String (changed)
+                                          + " of " + juce::String (sampled) + " sampled pixels changed)");
+        checks.expect (imageFile.getSize() > 0, "saved the editor's picture to " + imageFile.getFullPathName());
+        checks.expect (image.getWidth() >= 1120 && image.getHeight() >= 744,
+                       "the picture holds the whole editor (" + juce::String (image.getWidth()) + " x "
+                           + juce::String (image.getHeight()) + ")");
+
+        if (image.getWidth() >= 1120 && image.getHeight() >= 744)
+        {
+            // the same places the Linux pictures are checked at
+            checkPixel (checks, image, { 5, 300 }, pelmora::theme::background, "the window background");
+            checkPixel (checks, image, { 600, 20 }, pelmora::theme::header, "the header band");
+            checkPixel (checks, image, { 213, 560 }, pelmora::theme::outline, "the divider before the Clap column", 12);
+        }
+        editor.reset();
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
+    }
+
+    plugin.releaseResources();
+    plugin.setPlayHead (nullptr);
+}
 } // namespace
 
 int main (int argc, char** argv)
 {
-    if (argc != 2)
+    juce::StringArray arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments.add (argv[i]);
+
+    juce::String editorImage;
+    if (arguments.size() == 3 && arguments[0] == "--editor-image")
     {
-        std::cerr << "usage: pelmora_windows_host_check <path to TWK Pelmora.vst3>" << std::endl;
+        editorImage = arguments[1];
+        arguments.removeRange (0, 2);
+    }
+
+    if (arguments.size() != 1)
+    {
+        std::cerr << "usage: pelmora_windows_host_check [--editor-image <picture.png>] <path to TWK Pelmora.vst3>"
+                  << std::endl;
         return 2;
     }
 
     juce::ScopedJuceInitialiser_GUI juce;
-    const juce::String bundle = juce::File (juce::String (argv[1])).getFullPathName();
+    const juce::String bundle = juce::File (arguments[0]).getFullPathName();
     Checks checks;
+
+    if (editorImage.isNotEmpty())
+    {
+        if (auto plugin = load (checks, bundle))
+            checkEditorPicture (checks, *plugin, juce::File (editorImage));
+        return checks.finish();
+    }
 
     checkIdentity (checks, bundle);
 
