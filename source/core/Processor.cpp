@@ -17,6 +17,20 @@ constexpr int minimumCapacity = 64;
 // The saved state nests two levels (the root and its PARAM elements); a block nested
 // deeper than this is no state of ours, and reading it could exhaust the stack.
 constexpr int maximumStateDepth = 64;
+
+// JUCE's XML reader decodes UTF-8 without checking for the end of its text, so a
+// malformed multi-byte sequence near the end makes it read past its buffer. A state
+// block of ours is always well-formed UTF-8; a block whose text is not is ignored.
+bool hasWellFormedText (const void* data, int size) noexcept
+{
+    if (size <= 8)
+        return true; // too short for JUCE's reader to look at the text at all
+
+    const auto* bytes = static_cast<const char*> (data);
+    const auto declared = (int) juce::ByteOrder::littleEndianInt (bytes + 4);
+    const int length = declared > 0 ? std::min (size - 8, declared) : size - 8;
+    return juce::CharPointer_UTF8::isValidString (bytes + 8, length);
+}
 } // namespace
 
 Processor::Processor()
@@ -182,7 +196,8 @@ void Processor::getStateInformation (juce::MemoryBlock& destData)
 
 void Processor::setStateInformation (const void* data, int sizeInBytes)
 {
-    if (data == nullptr || sizeInBytes <= 0 || nestsDeeperThan (data, (size_t) sizeInBytes, maximumStateDepth))
+    if (data == nullptr || sizeInBytes <= 0 || nestsDeeperThan (data, (size_t) sizeInBytes, maximumStateDepth)
+        || ! hasWellFormedText (data, sizeInBytes))
         return;
 
     const auto xml = getXmlFromBinary (data, sizeInBytes);
