@@ -194,22 +194,53 @@ void Processor::getStateInformation (juce::MemoryBlock& destData)
         copyXmlToBinary (*xml, destData);
 }
 
+bool Processor::canReadStateBlock (const void* data, int sizeInBytes) noexcept
+{
+    return data != nullptr && sizeInBytes > 0 && ! nestsDeeperThan (data, (size_t) sizeInBytes, maximumStateDepth)
+        && hasWellFormedText (data, sizeInBytes);
+}
+
 void Processor::setStateInformation (const void* data, int sizeInBytes)
 {
-    if (data == nullptr || sizeInBytes <= 0 || nestsDeeperThan (data, (size_t) sizeInBytes, maximumStateDepth)
-        || ! hasWellFormedText (data, sizeInBytes))
+    if (! canReadStateBlock (data, sizeInBytes))
         return;
 
     const auto xml = getXmlFromBinary (data, sizeInBytes);
     if (xml == nullptr || ! xml->hasTagName (parameters.state.getType()))
         return;
 
-    // A value that is not a finite number counts as missing: the parameter takes its default.
-    for (auto* param : xml->getChildWithTagNameIterator ("PARAM"))
-        if (param->hasAttribute ("value") && ! std::isfinite (param->getDoubleAttribute ("value")))
-            param->removeAttribute ("value");
+    parameters.replaceState (restoredTree (*xml));
+}
 
-    parameters.replaceState (juce::ValueTree::fromXml (*xml));
+juce::ValueTree Processor::restoredTree (const juce::XmlElement& xml) const
+{
+    // One PARAM per parameter, in the order of the current tree, each holding the value
+    // the parameter will take: its element's value through the parameter's range, or
+    // the default when the element or its value is missing or not a finite number.
+    // Whatever else the block holds (unknown or repeated elements, values out of range)
+    // stays behind, so the next save writes exactly the parameters' values.
+    juce::ValueTree restored (parameters.state.getType());
+
+    for (const auto& current : parameters.state)
+    {
+        const auto id = current.getProperty ("id").toString();
+        auto* parameter = parameters.getParameter (id);
+        if (parameter == nullptr)
+            continue;
+
+        float plain = parameter->convertFrom0to1 (parameter->getDefaultValue());
+        for (auto* element : xml.getChildWithTagNameIterator ("PARAM"))
+        {
+            if (element->getStringAttribute ("id") != id)
+                continue;
+            if (const double value = element->getDoubleAttribute ("value", std::nan ("")); std::isfinite (value))
+                plain = parameter->convertFrom0to1 (parameter->convertTo0to1 ((float) value));
+            break;
+        }
+
+        restored.appendChild (juce::ValueTree ("PARAM", { { "id", id }, { "value", (double) plain } }), nullptr);
+    }
+    return restored;
 }
 
 juce::AudioProcessorEditor* Processor::createEditor()
