@@ -31,6 +31,27 @@ bool hasWellFormedText (const void* data, int size) noexcept
     const int length = declared > 0 ? std::min (size - 8, declared) : size - 8;
     return juce::CharPointer_UTF8::isValidString (bytes + 8, length);
 }
+
+// JUCE's XML reader never returns from a processing instruction ("<?") met inside an
+// element: a block of a few hundred bytes hangs it. Ours has one only before the root.
+bool hasInstructionInsideElements (const void* data, int size) noexcept
+{
+    const auto* text = static_cast<const char*> (data);
+    bool insideElements = false;
+    for (int i = 8; i + 1 < size; ++i)
+    {
+        if (text[i] != '<')
+            continue;
+        if (text[i + 1] == '?')
+        {
+            if (insideElements)
+                return true;
+        }
+        else if (text[i + 1] != '!')
+            insideElements = true;
+    }
+    return false;
+}
 } // namespace
 
 Processor::Processor()
@@ -197,7 +218,7 @@ void Processor::getStateInformation (juce::MemoryBlock& destData)
 bool Processor::canReadStateBlock (const void* data, int sizeInBytes) noexcept
 {
     return data != nullptr && sizeInBytes > 0 && ! nestsDeeperThan (data, (size_t) sizeInBytes, maximumStateDepth)
-        && hasWellFormedText (data, sizeInBytes);
+        && hasWellFormedText (data, sizeInBytes) && ! hasInstructionInsideElements (data, sizeInBytes);
 }
 
 void Processor::setStateInformation (const void* data, int sizeInBytes)

@@ -45,7 +45,8 @@ public:
     void setStateInformation (const void* data, int sizeInBytes) override;
 
     // Whether JUCE's XML reader can be handed this block safely: not nested deeper
-    // than any state of ours, and its text well-formed UTF-8. Blocks that fail are
+    // than any state of ours, its text well-formed UTF-8 and without processing
+    // instructions inside its elements. Blocks that fail are
     // ignored by setStateInformation and must not reach the reader elsewhere either.
     static bool canReadStateBlock (const void* data, int sizeInBytes) noexcept;
 

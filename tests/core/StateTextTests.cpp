@@ -42,4 +42,19 @@ TEST (StateText, MalformedUtf8IsIgnoredAndWellFormedNonAsciiIsRead)
     EXPECT_EQ (processor.currentSettings().key, 7);
 }
 
+TEST (StateText, AProcessingInstructionInsideTheElementsIsIgnored)
+{
+    Processor processor;
+    auto* key = processor.parameters.getParameter (ids::key);
+    key->setValueNotifyingHost (key->convertTo0to1 (4.0f));
+
+    // JUCE's reader would never return from this one.
+    const auto hanging = stateBlock (utf8 (R"(<TWKPelmora><PARAM id="pm_key" value="7"/><PARAM id="pm_swing" valu<?xml version="1.0"?>e="0"/></TWKPelmora>)"));
+    processor.setStateInformation (hanging.getData(), (int) hanging.getSize());
+    EXPECT_EQ (processor.currentSettings().key, 4);
+
+    const auto declared = stateBlock (utf8 (R"(<?xml version="1.0" encoding="UTF-8"?> <TWKPelmora><PARAM id="pm_key" value="7"/></TWKPelmora>)"));
+    processor.setStateInformation (declared.getData(), (int) declared.getSize());
+    EXPECT_EQ (processor.currentSettings().key, 7);
+}
 } // namespace pelmora
