@@ -31,6 +31,7 @@ elapsed() { echo "$(( $(date +%s) - $1 )) s"; }
 configure() {
     local folder="$1" flags="$2"
     shift 2
+    mkdir -p "$folder"
     cmake -S "$root" -B "$folder" -G Ninja \
             -DCMAKE_BUILD_TYPE=RelWithDebInfo \
             -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
@@ -39,7 +40,7 @@ configure() {
             -DCMAKE_C_FLAGS="$flags" -DCMAKE_CXX_FLAGS="$flags" \
             -DCMAKE_EXE_LINKER_FLAGS="$flags" -DCMAKE_SHARED_LINKER_FLAGS="$flags" \
             -DCMAKE_MODULE_LINKER_FLAGS="$flags" \
-            "$@" >"$folder.configure.log" || { cat "$folder.configure.log"; return 1; }
+            "$@" >"$folder/configure.log" || { cat "$folder/configure.log"; return 1; }
 }
 
 asan_folder="$root/build-asan"

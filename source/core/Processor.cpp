@@ -17,6 +17,41 @@ constexpr int minimumCapacity = 64;
 // The saved state nests two levels (the root and its PARAM elements); a block nested
 // deeper than this is no state of ours, and reading it could exhaust the stack.
 constexpr int maximumStateDepth = 64;
+
+// JUCE's XML reader decodes UTF-8 without checking for the end of its text, so a
+// malformed multi-byte sequence near the end makes it read past its buffer. A state
+// block of ours is always well-formed UTF-8; a block whose text is not is ignored.
+bool hasWellFormedText (const void* data, int size) noexcept
+{
+    if (size <= 8)
+        return true; // too short for JUCE's reader to look at the text at all
+
+    const auto* bytes = static_cast<const char*> (data);
+    const auto declared = (int) juce::ByteOrder::littleEndianInt (bytes + 4);
+    const int length = declared > 0 ? std::min (size - 8, declared) : size - 8;
+    return juce::CharPointer_UTF8::isValidString (bytes + 8, length);
+}
+
+// JUCE's XML reader never returns from a processing instruction ("<?") met inside an
+// element: a block of a few hundred bytes hangs it. Ours has one only before the root.
+bool hasInstructionInsideElements (const void* data, int size) noexcept
+{
+    const auto* text = static_cast<const char*> (data);
+    bool insideElements = false;
+    for (int i = 8; i + 1 < size; ++i)
+    {
+        if (text[i] != '<')
+            continue;
+        if (text[i + 1] == '?')
+        {
+            if (insideElements)
+                return true;
+        }
+        else if (text[i + 1] != '!')
+            insideElements = true;
+    }
+    return false;
+}
 } // namespace
 
 Processor::Processor()
@@ -180,21 +215,53 @@ void Processor::getStateInformation (juce::MemoryBlock& destData)
         copyXmlToBinary (*xml, destData);
 }
 
+bool Processor::canReadStateBlock (const void* data, int sizeInBytes) noexcept
+{
+    return data != nullptr && sizeInBytes > 0 && ! nestsDeeperThan (data, (size_t) sizeInBytes, maximumStateDepth)
+        && hasWellFormedText (data, sizeInBytes) && ! hasInstructionInsideElements (data, sizeInBytes);
+}
+
 void Processor::setStateInformation (const void* data, int sizeInBytes)
 {
-    if (data == nullptr || sizeInBytes <= 0 || nestsDeeperThan (data, (size_t) sizeInBytes, maximumStateDepth))
+    if (! canReadStateBlock (data, sizeInBytes))
         return;
 
     const auto xml = getXmlFromBinary (data, sizeInBytes);
     if (xml == nullptr || ! xml->hasTagName (parameters.state.getType()))
         return;
 
-    // A value that is not a finite number counts as missing: the parameter takes its default.
-    for (auto* param : xml->getChildWithTagNameIterator ("PARAM"))
-        if (param->hasAttribute ("value") && ! std::isfinite (param->getDoubleAttribute ("value")))
-            param->removeAttribute ("value");
+    parameters.replaceState (restoredTree (*xml));
+}
 
-    parameters.replaceState (juce::ValueTree::fromXml (*xml));
+juce::ValueTree Processor::restoredTree (const juce::XmlElement& xml) const
+{
+    // One PARAM per parameter, in the order of the current tree, each holding the value
+    // the parameter will take: its element's value through the parameter's range, or
+    // the default when the element or its value is missing or not a finite number.
+    // Whatever else the block holds (unknown or repeated elements, values out of range)
+    // stays behind, so the next save writes exactly the parameters' values.
+    juce::ValueTree restored (parameters.state.getType());
+
+    for (const auto& current : parameters.state)
+    {
+        const auto id = current.getProperty ("id").toString();
+        auto* parameter = parameters.getParameter (id);
+        if (parameter == nullptr)
+            continue;
+
+        float plain = parameter->convertFrom0to1 (parameter->getDefaultValue());
+        for (auto* element : xml.getChildWithTagNameIterator ("PARAM"))
+        {
+            if (element->getStringAttribute ("id") != id)
+                continue;
+            if (const double value = element->getDoubleAttribute ("value", std::nan ("")); std::isfinite (value))
+                plain = parameter->convertFrom0to1 (parameter->convertTo0to1 ((float) value));
+            break;
+        }
+
+        restored.appendChild (juce::ValueTree ("PARAM", { { "id", id }, { "value", (double) plain } }), nullptr);
+    }
+    return restored;
 }
 
 juce::AudioProcessorEditor* Processor::createEditor()

@@ -44,6 +44,12 @@ public:
     void getStateInformation (juce::MemoryBlock& destData) override;
     void setStateInformation (const void* data, int sizeInBytes) override;
 
+    // Whether JUCE's XML reader can be handed this block safely: not nested deeper
+    // than any state of ours, its text well-formed UTF-8 and without processing
+    // instructions inside its elements. Blocks that fail are
+    // ignored by setStateInformation and must not reach the reader elsewhere either.
+    static bool canReadStateBlock (const void* data, int sizeInBytes) noexcept;
+
     juce::AudioProcessorValueTreeState parameters;
     PlayState playState;
 
@@ -65,6 +71,7 @@ private:
 
     static RawParameters findRawParameters (juce::AudioProcessorValueTreeState& state);
     double tempoParameter() const noexcept;
+    juce::ValueTree restoredTree (const juce::XmlElement& xml) const;
     void setParameterIndex (const char* id, int index);
     double readHostPosition (double& hostPosition, bool& hostIsPlaying) const;
     void copyToHost (juce::AudioBuffer<float>& buffer, int numSamples) const noexcept;

@@ -66,8 +66,13 @@ void checkRoundTrip (Processor& processor)
     processor.setStateInformation (first.getData(), (int) first.getSize());
     processor.getStateInformation (second);
 
+    const auto text = [] (const juce::MemoryBlock& block)
+    {
+        return block.getSize() > 8 ? juce::String::fromUTF8 (static_cast<const char*> (block.getData()) + 8, (int) block.getSize() - 9)
+                                   : juce::String();
+    };
     if (first != second)
-        fault ("the state changed on a round trip:\n" + first.toString() + "\n" + second.toString());
+        fault ("the state changed on a round trip:\n" + text (first) + "\n" + text (second));
 }
 
 void checkAudio (Fixture& f)

@@ -15,7 +15,7 @@ thread_local std::size_t acquisitions = 0;
 thread_local const void* lastAcquired = nullptr;
 
 // Called from the lock functions below, one frame above their caller.
-inline void noteLock (const void* lock) noexcept
+[[maybe_unused]] inline void noteLock (const void* lock) noexcept
 {
     if (countingDepth > 0 && pelmora::test::detail::eventCounts())
     {
