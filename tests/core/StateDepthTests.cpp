@@ -4,6 +4,7 @@
 #include "core/ParameterIds.h"
 #include "core/Processor.h"
 #include "core/StateDepth.h"
+#include "StateBlock.h"
 
 #include <gtest/gtest.h>
 
@@ -11,16 +12,7 @@ namespace pelmora
 {
 namespace
 {
-juce::MemoryBlock stateBlock (const juce::String& xmlText)
-{
-    juce::MemoryBlock block;
-    juce::MemoryOutputStream out (block, false);
-    out.writeInt (0x21324356);
-    out.writeInt ((int) xmlText.getNumBytesAsUTF8());
-    out << xmlText;
-    out.writeByte (0);
-    return block;
-}
+using test::stateBlock;
 
 juce::String nested (int depth, const juce::String& inner = {})
 {

@@ -2,6 +2,7 @@
 // would decode a malformed sequence near the end of the text past its buffer.
 #include "core/ParameterIds.h"
 #include "core/Processor.h"
+#include "StateBlock.h"
 
 #include <gtest/gtest.h>
 
@@ -11,13 +12,7 @@ namespace
 {
 juce::MemoryBlock stateBlock (const juce::MemoryBlock& text)
 {
-    juce::MemoryBlock block;
-    juce::MemoryOutputStream out (block, false);
-    out.writeInt (0x21324356);
-    out.writeInt ((int) text.getSize());
-    out.write (text.getData(), text.getSize());
-    out.writeByte (0);
-    return block;
+    return test::stateBlock (text.getData(), text.getSize());
 }
 
 juce::MemoryBlock utf8 (const char* text)
