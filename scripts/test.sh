@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Every test: set up, build, run the whole suite with ctest under a virtual display,
-# then the Windows cross-build and its checks under Wine (scripts/windows.sh).
-# PELMORA_WINDOWS=0 skips the Windows part (for a quick local run); PELMORA_SANITIZERS=1
-# adds the sanitizer builds (scripts/sanitizers.sh: ASan+UBSan with the fuzzers, TSan).
+# then the Windows cross-build and its checks under Wine (scripts/windows.sh), then
+# the sanitizer builds (scripts/sanitizers.sh: ASan+UBSan with the fuzzers, TSan).
+# PELMORA_WINDOWS=0 and PELMORA_SANITIZERS=0 skip those parts (for a quick local run).
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${PELMORA_BUILD_DIR:-$root/build}"
@@ -16,6 +16,6 @@ if [[ "${PELMORA_WINDOWS:-1}" != 0 ]]; then
     "$root/scripts/windows.sh"
 fi
 
-if [[ "${PELMORA_SANITIZERS:-0}" != 0 ]]; then
+if [[ "${PELMORA_SANITIZERS:-1}" != 0 ]]; then
     "$root/scripts/sanitizers.sh"
 fi
