@@ -3,6 +3,7 @@
 #include "ParameterIds.h"
 #include "../editor/Editor.h"
 #include "StateDepth.h"
+#include "StateText.h"
 
 #include <cmath>
 
@@ -18,39 +19,13 @@ constexpr int minimumCapacity = 64;
 // deeper than this is no state of ours, and reading it could exhaust the stack.
 constexpr int maximumStateDepth = 64;
 
-// JUCE's XML reader decodes UTF-8 without checking for the end of its text, so a
-// malformed multi-byte sequence near the end makes it read past its buffer. A state
-// block of ours is always well-formed UTF-8; a block whose text is not is ignored.
-bool hasWellFormedText (const void* data, int size) noexcept
+// A PARAM element's value, or NaN when it has none or its text is not safe to read.
+double readValue (const juce::XmlElement& element)
 {
-    if (size <= 8)
-        return true; // too short for JUCE's reader to look at the text at all
-
-    const auto* bytes = static_cast<const char*> (data);
-    const auto declared = (int) juce::ByteOrder::littleEndianInt (bytes + 4);
-    const int length = declared > 0 ? std::min (size - 8, declared) : size - 8;
-    return juce::CharPointer_UTF8::isValidString (bytes + 8, length);
-}
-
-// JUCE's XML reader never returns from a processing instruction ("<?") met inside an
-// element: a block of a few hundred bytes hangs it. Ours has one only before the root.
-bool hasInstructionInsideElements (const void* data, int size) noexcept
-{
-    const auto* text = static_cast<const char*> (data);
-    bool insideElements = false;
-    for (int i = 8; i + 1 < size; ++i)
-    {
-        if (text[i] != '<')
-            continue;
-        if (text[i + 1] == '?')
-        {
-            if (insideElements)
-                return true;
-        }
-        else if (text[i + 1] != '!')
-            insideElements = true;
-    }
-    return false;
+    if (! element.hasAttribute ("value"))
+        return std::nan ("");
+    const auto text = element.getStringAttribute ("value");
+    return stateText::isSafeNumberText (text) ? text.getDoubleValue() : std::nan ("");
 }
 } // namespace
 
@@ -217,8 +192,12 @@ void Processor::getStateInformation (juce::MemoryBlock& destData)
 
 bool Processor::canReadStateBlock (const void* data, int sizeInBytes) noexcept
 {
-    return data != nullptr && sizeInBytes > 0 && ! nestsDeeperThan (data, (size_t) sizeInBytes, maximumStateDepth)
-        && hasWellFormedText (data, sizeInBytes) && ! hasInstructionInsideElements (data, sizeInBytes);
+    if (data == nullptr || sizeInBytes <= 0 || nestsDeeperThan (data, (size_t) sizeInBytes, maximumStateDepth))
+        return false;
+
+    const auto text = stateText::textOf (data, sizeInBytes);
+    return stateText::isWellFormedUtf8 (text) && ! stateText::hasInstructionInsideElements (text)
+        && ! stateText::endsInHexReference (text);
 }
 
 void Processor::setStateInformation (const void* data, int sizeInBytes)
@@ -254,7 +233,7 @@ juce::ValueTree Processor::restoredTree (const juce::XmlElement& xml) const
         {
             if (element->getStringAttribute ("id") != id)
                 continue;
-            if (const double value = element->getDoubleAttribute ("value", std::nan ("")); std::isfinite (value))
+            if (const double value = readValue (*element); std::isfinite (value))
                 plain = parameter->convertFrom0to1 (parameter->convertTo0to1 ((float) value));
             break;
         }

@@ -52,4 +52,44 @@ TEST (StateText, AProcessingInstructionInsideTheElementsIsIgnored)
     processor.setStateInformation (declared.getData(), (int) declared.getSize());
     EXPECT_EQ (processor.currentSettings().key, 7);
 }
+TEST (StateText, ATextEndingInAHexCharacterReferenceIsIgnored)
+{
+    // JUCE's reader skips the character after a broken "&#x" reference: at the end of
+    // the text that is the terminating zero, and it reads on past its buffer.
+    for (const char* ending : { "&#x", "&#X4", "&#x0041", "&#x12345678" })
+    {
+        Processor processor;
+        auto* key = processor.parameters.getParameter (ids::key);
+        key->setValueNotifyingHost (key->convertTo0to1 (4.0f));
+
+        const auto bad = stateBlock (utf8 ((std::string (R"(<TWKPelmora><PARAM id="pm_key" value="7"/><PARAM id=")") + ending).c_str()));
+        processor.setStateInformation (bad.getData(), (int) bad.getSize());
+        EXPECT_EQ (processor.currentSettings().key, 4) << ending;
+    }
+
+    // A complete reference anywhere, and a broken one followed by more text, are read.
+    Processor processor;
+    const auto good = stateBlock (utf8 (R"(<TWKPelmora><PARAM id="pm_key" value="7" note="&#x41;&#xZ"/></TWKPelmora>)"));
+    processor.setStateInformation (good.getData(), (int) good.getSize());
+    EXPECT_EQ (processor.currentSettings().key, 7);
+}
+
+TEST (StateText, AValueWithAnExponentTooLongToReadTakesTheDefault)
+{
+    // JUCE's number reader gathers the exponent in an int: ten digits overflow it.
+    const std::pair<const char*, int> cases[] = {
+        { "7", 7 },          { "7e0", 7 },          { "0.7e0001", 7 },  { "7E+00000", 7 }, { "70e-1", 7 },
+        { "7e12345", 9 },    { "5.21e308762939453", 9 }, { "7e-99999", 9 }, { "1e99999999999", 9 },
+    };
+    for (const auto& [value, expectedKey] : cases)
+    {
+        Processor processor;
+        auto* key = processor.parameters.getParameter (ids::key);
+        key->setValueNotifyingHost (key->convertTo0to1 (4.0f));
+
+        const auto block = stateBlock (utf8 ((std::string (R"(<TWKPelmora><PARAM id="pm_key" value=")") + value + R"("/></TWKPelmora>)").c_str()));
+        processor.setStateInformation (block.getData(), (int) block.getSize());
+        EXPECT_EQ (processor.currentSettings().key, expectedKey) << value;
+    }
+}
 } // namespace pelmora
