@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace pelmora
 {
@@ -50,28 +51,55 @@ juce::MidiMessageSequence tempoTrack (double bpm, int loopEnd)
     return track;
 }
 
-void addNote (juce::MidiMessageSequence& track, const NoteEvent& e, int loopEnd)
+struct MidiNote
+{
+    int channel;
+    int note;
+    juce::uint8 velocity;
+    int on;
+    int off;
+};
+
+MidiNote midiNote (const NoteEvent& e, int loopEnd)
 {
     const bool isStab = e.part == stabPart;
-    const int channel = isStab ? stabChannel : drumChannel;
     const double length = isStab ? e.lengthBeats : drumNoteBeats;
 
     const int on = toTicks (e.startBeat);
     int off = toTicks (e.startBeat + length);
     off = off < on + 1 ? on + 1 : std::min (off, loopEnd);
 
-    addAt (track, juce::MidiMessage::noteOn (channel, e.note, midiVelocity (e.velocity)), on);
-    addAt (track, juce::MidiMessage::noteOff (channel, e.note, (juce::uint8) 0), off);
+    return { isStab ? stabChannel : drumChannel, e.note, midiVelocity (e.velocity), on, off };
+}
+
+// A note still sounding when the same pitch starts again on its channel ends there:
+// a DAW pairs each note-off with the oldest sounding note of its pitch, so an overlap
+// would cut the later note short and leave a note-off with nothing to end.
+void endAtNextStartOfSamePitch (std::vector<MidiNote>& notes)
+{
+    for (auto& earlier : notes)
+        for (const auto& later : notes)
+            if (later.channel == earlier.channel && later.note == earlier.note
+                && later.on > earlier.on && later.on < earlier.off)
+                earlier.off = later.on;
 }
 
 juce::MidiMessageSequence partTrack (const LoopEvents& loop, int part, int loopEnd)
 {
+    std::vector<MidiNote> notes;
+    for (int i = 0; i < loop.count; ++i)
+        if (const auto& e = loop.events[(size_t) i]; e.part == part)
+            notes.push_back (midiNote (e, loopEnd));
+    endAtNextStartOfSamePitch (notes);
+
     juce::MidiMessageSequence track;
     addAt (track, juce::MidiMessage::textMetaEvent (3, partNames()[part]), 0);
 
-    for (int i = 0; i < loop.count; ++i)
-        if (const auto& e = loop.events[(size_t) i]; e.part == part)
-            addNote (track, e, loopEnd);
+    for (const auto& n : notes)
+    {
+        addAt (track, juce::MidiMessage::noteOn (n.channel, n.note, n.velocity), n.on);
+        addAt (track, juce::MidiMessage::noteOff (n.channel, n.note, (juce::uint8) 0), n.off);
+    }
 
     addAt (track, juce::MidiMessage::endOfTrack(), loopEnd);
     track.updateMatchedPairs();

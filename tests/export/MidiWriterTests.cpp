@@ -3,8 +3,12 @@
 
 #include "export/ExportNaming.h"
 #include "export/MidiWriter.h"
+#include "engine/LoopBuilder.h"
 
 #include <gtest/gtest.h>
+
+#include <deque>
+#include <map>
 
 namespace pelmora
 {
@@ -222,6 +226,192 @@ TEST (MidiWriter, EveryNoteOnHasItsNoteOffLaterOnTheSameChannel)
             for (int count : channel)
                 EXPECT_EQ (count, 0) << track.name();
     }
+}
+
+// A note as a DAW reads it from the file: each note-off ends the oldest sounding note
+// of its pitch on its channel.
+struct PairedNote
+{
+    int channel, note, on, off;
+};
+
+struct DawReading
+{
+    std::vector<PairedNote> notes;
+    std::vector<juce::String> faults; // what a DAW could not pair
+};
+
+DawReading readAsADaw (const MidiTrack& track)
+{
+    DawReading reading;
+    std::map<std::pair<int, int>, std::deque<size_t>> sounding; // (channel, note) -> indices into notes
+    const int end = track.endOfTrackTick();
+
+    for (const auto& e : track.events)
+    {
+        const auto key = std::make_pair (e.channel(), e.note());
+        if (e.isNoteOn())
+        {
+            if (! sounding[key].empty())
+                reading.faults.push_back ("note " + juce::String (e.note()) + " starts again at " + juce::String (e.tick) + " while it sounds");
+            sounding[key].push_back (reading.notes.size());
+            reading.notes.push_back ({ e.channel(), e.note(), e.tick, -1 });
+        }
+        else if (e.isNoteOff())
+        {
+            if (sounding[key].empty())
+            {
+                reading.faults.push_back ("note-off " + juce::String (e.note()) + " at " + juce::String (e.tick) + " ends nothing");
+                continue;
+            }
+            reading.notes[sounding[key].front()].off = e.tick;
+            sounding[key].pop_front();
+        }
+    }
+
+    for (const auto& n : reading.notes)
+        if (n.off < 0 || n.off > end)
+            reading.faults.push_back ("note " + juce::String (n.note) + " from " + juce::String (n.on) + " is not ended by " + juce::String (end));
+    return reading;
+}
+
+juce::MemoryBlock midiBytes (const GrooveSettings& settings, double bpm)
+{
+    juce::MemoryOutputStream stream;
+    EXPECT_TRUE (buildMidi (settings, bpm).writeTo (stream, 1));
+    return stream.getMemoryBlock();
+}
+
+// Each stab note's length as written: to its own end (capped at the loop end), or to
+// the next start of the same pitch when that comes first.
+struct ExpectedStab
+{
+    int note, on, off;
+    bool shortened; // ends at the next start of its pitch rather than at its own end
+};
+
+std::vector<ExpectedStab> expectedStabs (const GrooveSettings& settings)
+{
+    LoopEvents loop;
+    buildLoop (settings, loop);
+    const int end = (int) std::llround (loop.lengthBeats * 960);
+
+    std::vector<ExpectedStab> notes;
+    for (int i = 0; i < loop.count; ++i)
+        if (const auto& e = loop.events[(size_t) i]; e.part == 3)
+            notes.push_back ({ e.note, (int) std::llround (e.startBeat * 960),
+                               std::min (end, (int) std::llround ((e.startBeat + e.lengthBeats) * 960)), false });
+
+    for (auto& n : notes)
+        for (const auto& next : notes)
+            if (next.note == n.note && next.on > n.on && next.on < n.off)
+            {
+                n.off = next.on;
+                n.shortened = true;
+            }
+    return notes;
+}
+
+TEST (MidiWriter, AStabStillSoundingWhenItsPitchStartsAgainEndsThereAndTheNextKeepsItsLength)
+{
+    struct Case { int stabPattern; float swing; int key; int chords; int bars; bool overlaps; };
+    const Case cases[] = {
+        { 2, 0.15f, 9, 0, 4, true },  // "Deep sync" at the default swing
+        { 2, 0.5f, 4, 2, 2, true },
+        { 2, 1.0f, 0, 5, 2, true },
+        { 2, 1.0f, 11, 3, 4, true },
+        { 1, 0.5f, 7, 4, 4, true },   // "Chicago": a swung stab before a bar line runs into the next chord
+        { 2, 1.0f, 3, 1, 1, false },  // one bar: the swung stabs end before their pitch starts again
+        { 2, 0.0f, 9, 0, 4, false },  // no swing: every stab ends where the next begins
+        { 0, 1.0f, 9, 4, 4, false },  // "Offbeats" leave room to swing
+        { 4, 0.5f, 2, 1, 2, false },  // "Long chords"
+    };
+
+    for (const auto& c : cases)
+    {
+        GrooveSettings settings;
+        settings.pattern[3] = c.stabPattern;
+        settings.swing = c.swing;
+        settings.key = c.key;
+        settings.chords = c.chords;
+        settings.bars = c.bars;
+        const auto label = ::testing::Message() << "rhythm " << c.stabPattern << ", swing " << c.swing << ", key " << c.key
+                                                << ", chords " << c.chords << ", " << c.bars << " bars";
+
+        const auto smf = test::readSmf (midiBytes (settings, 124.0));
+        ASSERT_TRUE (smf.valid) << label;
+        ASSERT_EQ (smf.tracks.size(), 5u) << label;
+        const auto stabs = readAsADaw (smf.tracks[4]);
+        EXPECT_TRUE (stabs.faults.empty()) << label << ": " << (stabs.faults.empty() ? "" : stabs.faults.front());
+
+        const auto expected = expectedStabs (settings);
+        ASSERT_EQ (stabs.notes.size(), expected.size()) << label;
+        int shortened = 0;
+        for (size_t i = 0; i < expected.size(); ++i)
+        {
+            EXPECT_EQ (stabs.notes[i].note, expected[i].note) << label << ", note " << i;
+            EXPECT_EQ (stabs.notes[i].on, expected[i].on) << label << ", note " << i;
+            EXPECT_EQ (stabs.notes[i].off, expected[i].off) << label << ", note " << i;
+            shortened += expected[i].shortened ? 1 : 0;
+        }
+        EXPECT_EQ (shortened > 0, c.overlaps) << label;
+
+        // The drum tracks are 32nds and never overlap.
+        for (size_t t = 1; t < 4; ++t)
+            EXPECT_TRUE (readAsADaw (smf.tracks[t]).faults.empty()) << label << ", " << smf.tracks[t].name();
+    }
+}
+
+TEST (MidiWriter, TheSwungDeepSyncChordAt5532EndsAt6240AndTheChordThereLasts480Ticks)
+{
+    GrooveSettings settings;
+    settings.pattern[3] = 2;
+    const auto smf = test::readSmf (midiBytes (settings, 124.0));
+    ASSERT_EQ (smf.tracks.size(), 5u);
+
+    int before = 0, after = 0;
+    for (const auto& n : readAsADaw (smf.tracks[4]).notes)
+    {
+        if (n.on == 5532)
+        {
+            ++before;
+            EXPECT_EQ (n.off, 6240) << "note " << n.note;
+        }
+        if (n.on == 6240)
+        {
+            ++after;
+            EXPECT_EQ (n.off, 6720) << "note " << n.note;
+        }
+    }
+    EXPECT_GT (before, 0);
+    EXPECT_GT (after, 0);
+}
+
+// Every setting a user can reach: no file holds a note a DAW cannot pair.
+TEST (MidiWriter, NoSettingWritesANoteADawCannotPair)
+{
+    for (int rhythm = 0; rhythm < 6; ++rhythm)
+        for (const float swing : { 0.0f, 0.15f, 0.33f, 0.5f, 0.77f, 1.0f })
+            for (int chords = 0; chords < 6; ++chords)
+                for (int key = 0; key < 12; ++key)
+                    for (const int bars : { 1, 2, 4 })
+                    {
+                        GrooveSettings settings;
+                        settings.pattern = { key % 4, chords % 4, rhythm % 4, rhythm };
+                        settings.swing = swing;
+                        settings.chords = chords;
+                        settings.key = key;
+                        settings.bars = bars;
+                        const auto smf = test::readSmf (midiBytes (settings, 124.0));
+                        ASSERT_TRUE (smf.valid);
+                        for (const auto& track : smf.tracks)
+                        {
+                            const auto reading = readAsADaw (track);
+                            ASSERT_TRUE (reading.faults.empty())
+                                << track.name() << ", rhythm " << rhythm << ", swing " << swing << ", chords " << chords
+                                << ", key " << key << ", " << bars << " bars: " << reading.faults.front();
+                        }
+                    }
 }
 
 TEST (MidiWriter, APartThatIsOffGetsNoTrackButASoloedPartAlwaysDoes)
