@@ -209,7 +209,27 @@ void Processor::setStateInformation (const void* data, int sizeInBytes)
     if (xml == nullptr || ! xml->hasTagName (parameters.state.getType()))
         return;
 
-    parameters.replaceState (restoredTree (*xml));
+    const auto restored = restoredTree (*xml);
+    parameters.replaceState (restored);
+    holdRestoredValues (restored);
+}
+
+void Processor::holdRestoredValues (const juce::ValueTree& restored)
+{
+    // The tree only updates a parameter whose plain value changes. A switch the host
+    // set to an in-between value (0.7 reads as On) keeps that value when the state
+    // restores On, and the host would go on showing and automating 0.7: every
+    // parameter is set to exactly the value it restored.
+    for (const auto& entry : restored)
+    {
+        auto* parameter = parameters.getParameter (entry.getProperty ("id").toString());
+        if (parameter == nullptr)
+            continue;
+
+        const float normalised = parameter->convertTo0to1 ((float) (double) entry.getProperty ("value"));
+        if (parameter->getValue() != normalised)
+            parameter->setValueNotifyingHost (normalised);
+    }
 }
 
 juce::ValueTree Processor::restoredTree (const juce::XmlElement& xml) const

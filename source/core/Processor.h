@@ -72,6 +72,7 @@ private:
     static RawParameters findRawParameters (juce::AudioProcessorValueTreeState& state);
     double tempoParameter() const noexcept;
     juce::ValueTree restoredTree (const juce::XmlElement& xml) const;
+    void holdRestoredValues (const juce::ValueTree& restored);
     void setParameterIndex (const char* id, int index);
     double readHostPosition (double& hostPosition, bool& hostIsPlaying) const;
     void copyToHost (juce::AudioBuffer<float>& buffer, int numSamples) const noexcept;

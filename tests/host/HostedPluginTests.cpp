@@ -116,6 +116,86 @@ TEST (HostedPlugin, StateSavedFromOneInstanceRestoresIntoAnother)
     EXPECT_NE (values (*b), values (*load())) << "the restore changed something";
 }
 
+// What the host sees of every parameter: its normalised value and that value's text.
+std::vector<std::pair<float, juce::String>> hostView (juce::AudioPluginInstance& plugin)
+{
+    std::vector<std::pair<float, juce::String>> view;
+    for (int i = 0; i < 24; ++i)
+    {
+        auto* p = plugin.getParameters()[i];
+        view.emplace_back (p->getValue(), p->getText (p->getValue(), 100));
+    }
+    return view;
+}
+
+void setByName (juce::AudioPluginInstance& plugin, const std::vector<std::pair<const char*, float>>& values)
+{
+    for (const auto& [name, value] : values)
+        parameterNamed (plugin, name)->setValueNotifyingHost (value);
+}
+
+// A restore leaves every parameter at exactly the value the state holds, as the host
+// sees it, whatever the host set before: also a switch the host left at an in-between
+// value that reads the same as the restored one (0.7 reads On).
+TEST (HostedPlugin, ARestoreSetsEveryParameterToExactlyTheValueTheStateHolds)
+{
+    const std::vector<std::pair<const char*, float>> switchesOff = {
+        { "Kick on", 0.0f }, { "Clap on", 0.0f }, { "Hats on", 0.0f }, { "Stabs on", 0.0f } };
+    const std::vector<std::pair<const char*, float>> inBetweenOn = {
+        { "Kick on", 0.7f }, { "Clap on", 0.7f }, { "Hats on", 0.7f }, { "Stabs on", 0.51f },
+        { "Key", 0.83f },     // reads A, as the default
+        { "Swing", 0.151f },  // reads 15 %, as the default
+        { "Volume", 0.6f } };
+    const std::vector<std::pair<const char*, float>> inBetweenOff = {
+        { "Kick on", 0.3f }, { "Clap on", 0.3f }, { "Hats on", 0.49f }, { "Stabs on", 0.1f }, { "Bars", 0.9f } };
+
+    auto defaults = load();
+    auto off = load();
+    ASSERT_TRUE (defaults != nullptr && off != nullptr);
+    setByName (*off, switchesOff);
+
+    juce::MemoryBlock defaultState, offState;
+    defaults->getStateInformation (defaultState);
+    off->getStateInformation (offState);
+
+    // A block of our own with one switch missing and another not a finite number: both restore their defaults.
+    const juce::String partial = R"(<TWKPelmora><PARAM id="pm_hats_on" value="nan"/><PARAM id="pm_swing"/></TWKPelmora>)";
+    juce::MemoryBlock partialChunk;
+    juce::AudioProcessor::copyXmlToBinary (*juce::parseXML (partial), partialChunk);
+    const auto partialState = hostStateWithComponentChunk (partialChunk);
+
+    struct Case { const char* label; const std::vector<std::pair<const char*, float>>& before; const juce::MemoryBlock& state; juce::AudioPluginInstance& expected; };
+    const Case cases[] = {
+        { "defaults after in-between values that read the same", inBetweenOn, defaultState, *defaults },
+        { "switches off after in-between values that read Off", inBetweenOff, offState, *off },
+        { "a partial block after in-between values", inBetweenOn, partialState, *defaults },
+    };
+
+    for (const auto& c : cases)
+    {
+        auto plugin = load();
+        ASSERT_NE (plugin, nullptr);
+        setByName (*plugin, c.before);
+        plugin->setStateInformation (c.state.getData(), (int) c.state.getSize());
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
+
+        const auto seen = hostView (*plugin);
+        const auto expected = hostView (c.expected);
+        for (size_t i = 0; i < seen.size(); ++i)
+        {
+            EXPECT_EQ (seen[i].first, expected[i].first) << c.label << ": " << plugin->getParameters()[(int) i]->getName (100);
+            EXPECT_EQ (seen[i].second, expected[i].second) << c.label << ": " << plugin->getParameters()[(int) i]->getName (100);
+        }
+
+        // The state the plug-in saves next holds the same values.
+        juce::MemoryBlock saved;
+        plugin->getStateInformation (saved);
+        auto again = load();
+        again->setStateInformation (saved.getData(), (int) saved.getSize());
+        EXPECT_EQ (hostView (*again), expected) << c.label;
+    }
+}
+
 TEST (HostedPlugin, StateChunksThatAreNotOurStateChangeNothing)
 {
     auto plugin = load();
