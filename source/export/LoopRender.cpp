@@ -22,7 +22,7 @@ long long loopLengthSamples (double lengthBeats, double bpm, double sampleRate)
 
     const double samples = lengthBeats * 60.0 / bpm * sampleRate;
     // Anything past a buffer's int range is no loop a caller can hold.
-    if (! std::isfinite (samples) || samples <= 0.0 || samples * numPasses >= (double) std::numeric_limits<int>::max())
+    if (! std::isfinite (samples) || samples <= 0.0 || samples * numPasses + renderBlockSize >= (double) std::numeric_limits<int>::max())
         return 0;
 
     return std::llround (samples);
@@ -47,7 +47,12 @@ juce::AudioBuffer<float> renderLoop (const GrooveSettings& settings, const Groov
     if (length <= 0)
         return result;
 
-    const int total = length * numPasses;
+    // The render runs on to the end of the block that holds the pass's last sample, so
+    // that block is a whole one, as in a groove that plays on. A shorter final block
+    // would draw a note that starts just after the pass (within half a sample) onto its
+    // own last sample.
+    const int passesEnd = length * numPasses;
+    const int total = (passesEnd + renderBlockSize - 1) / renderBlockSize * renderBlockSize;
     juce::AudioBuffer<float> scratch (2, total);
     scratch.clear();
 
@@ -56,9 +61,8 @@ juce::AudioBuffer<float> renderLoop (const GrooveSettings& settings, const Groov
 
     for (int offset = 0; offset < total; offset += renderBlockSize)
     {
-        const int n = std::min (total - offset, renderBlockSize);
         const double position = offset * bpm / 60.0 / sampleRate;
-        engine->render (left + offset, right + offset, n, position, bpm, true);
+        engine->render (left + offset, right + offset, renderBlockSize, position, bpm, true);
     }
 
     result.setSize (2, length);

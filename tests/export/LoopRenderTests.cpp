@@ -107,6 +107,43 @@ TEST (LoopRender, TheExportLoopsSeamlesslyLikeTheGroovePlayingOn)
     EXPECT_GT (maxDifference (exported, live, 0, head), 1.0e-3f) << "the start of the export holds the tails of the loop's end";
 }
 
+// The export is the second pass of the groove playing on past it, at any tempo and
+// rate: also where the pass's exact length has a fractional part of 0.75 or more, so
+// that a note of the next pass lies within half a sample of the pass's end.
+TEST (LoopRender, TheExportIsTheSecondPassOfTheGroovePlayingOnAtAnyTempoAndRate)
+{
+    struct Case { double bpm; double rate; int bars; };
+    const Case cases[] = {
+        { 124.0, 48000.0, 4 },   // 371612.90 samples
+        { 124.0, 44100.0, 2 },   // 170709.68
+        { 97.0, 48000.0, 1 },    // 118762.89
+        { 131.0, 96000.0, 1 },   // 175877.86
+        { 127.6, 96000.0, 1 },   // 180564.26: rounds down
+        { 120.0, 48000.0, 2 },   // a whole number of samples
+        { 83.0, 22050.0, 4 },    // 255036.14
+        { 158.0, 88200.0, 2 },   // 267949.37
+    };
+
+    for (const auto& c : cases)
+    {
+        GrooveSettings settings;
+        settings.bars = c.bars;
+        GrooveMix mix;
+        mix.space = 0.5f;
+
+        const auto exported = renderLoop (settings, mix, c.bpm, c.rate);
+        const int length = exported.getNumSamples();
+        ASSERT_EQ (length, (int) std::llround (c.bars * 4 * 60.0 / c.bpm * c.rate));
+
+        const auto live = playLive (settings, mix, c.bpm, c.rate, length, 3);
+        for (int channel = 0; channel < 2; ++channel)
+            for (int i = 0; i < length; ++i)
+                ASSERT_EQ (exported.getSample (channel, i), live.getSample (channel, length + i))
+                    << c.bpm << " BPM, " << c.rate << " Hz, " << c.bars << " bars: channel " << channel << ", frame " << i
+                    << " of " << length;
+    }
+}
+
 TEST (LoopRender, RendersAreBitIdenticalForIdenticalInput)
 {
     GrooveSettings settings;
