@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Builds the static libjpeg and libpng that JUCE's image loaders need on Windows,
-# from Debian's own source packages, with the MinGW-w64 cross-compiler.
+# and the expat that reads saved states, from Debian's own source packages, with
+# the MinGW-w64 cross-compiler.
 # Usage: windows-deps.sh <deps folder>
-# Prints the two install prefixes (each with include/ and lib/), one a line:
-# <deps>/libjpeg and <deps>/libpng, links to the builds in use. A build is
+# Prints the three install prefixes (each with include/ and lib/), one a line:
+# <deps>/libjpeg, <deps>/libpng and <deps>/expat, links to the builds in use. A build is
 # named after its source package's version and the revision of its recipe
 # below; a complete one is used as it is, without any download. The printed
 # paths stay the same when a version changes, so the build only recompiles
@@ -103,6 +104,22 @@ build_png() {
     install -m 644 "$src/png.h" "$src/pngconf.h" "$work/build/pnglibconf.h" "$prefix/include/"
 }
 
+build_expat() {
+    local src="$1" work="$2" prefix="$3"
+    # the library's own folder in the upstream tree, or the tree itself
+    [[ -f "$src/expat/CMakeLists.txt" ]] && src="$src/expat"
+    cross_cmake "$src" "$work/build" "$prefix" -DEXPAT_SHARED_LIBS=OFF -DEXPAT_BUILD_TOOLS=OFF \
+        -DEXPAT_BUILD_EXAMPLES=OFF -DEXPAT_BUILD_TESTS=OFF -DEXPAT_BUILD_DOCS=OFF -DEXPAT_BUILD_PKGCONFIG=OFF
+    # Debian builds expat with its configure script, which defines XML_DTD as 1, and
+    # its security fixes test "XML_DTD == 1"; CMake's header defines it empty.
+    sed -i -e 's/^#define XML_DTD$/#define XML_DTD 1/' "$work/build/expat_config.h"
+    grep -q '^#define XML_DTD 1$' "$work/build/expat_config.h" || { echo "expat_config.h has no XML_DTD to adjust" >&2; return 1; }
+    cmake --build "$work/build" --parallel "$jobs" >&2
+    install -d "$prefix/lib" "$prefix/include"
+    install -m 644 "$work/build/libexpat.a" "$prefix/lib/"
+    install -m 644 "$src/lib/expat.h" "$src/lib/expat_external.h" "$prefix/include/"
+}
+
 # Newest version first; a version the archive does not serve is passed over,
 # and remembered so that later runs do not ask for it again.
 provide() {
@@ -139,7 +156,7 @@ provide() {
 }
 
 ensure_deb_src
-if [[ -z "$(source_versions libjpeg-turbo)" || -z "$(source_versions libpng1.6)" ]]; then
+if [[ -z "$(source_versions libjpeg-turbo)" || -z "$(source_versions libpng1.6)" || -z "$(source_versions expat)" ]]; then
     "${sudo_cmd[@]}" apt-get update -qq
 fi
 # Points <deps>/<name> at the build that provide printed, and prints the link.
@@ -154,3 +171,4 @@ use_as() {
 # package, recipe, recipe revision (raise it when the recipe changes)
 provide libjpeg-turbo build_jpeg 2 | use_as libjpeg
 provide libpng1.6 build_png 1 | use_as libpng
+provide expat build_expat 1 | use_as expat

@@ -25,7 +25,8 @@ if [[ ! -f "$build/build.ninja" || "$cached_deps" != "$deps" ]]; then
         -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" \
         -DJUCE_DIR="$juce_dir" \
         -DPELMORA_WINDOWS_DEPS="$deps" \
-        -UPELMORA_JPEG_INCLUDE_DIR -UPELMORA_PNG_INCLUDE_DIR -UPELMORA_JPEG_LIBRARY -UPELMORA_PNG_LIBRARY
+        -UPELMORA_JPEG_INCLUDE_DIR -UPELMORA_PNG_INCLUDE_DIR -UPELMORA_JPEG_LIBRARY -UPELMORA_PNG_LIBRARY \
+        -UPELMORA_EXPAT_INCLUDE_DIR -UPELMORA_EXPAT_LIBRARY
 fi
 
 cmake --build "$build" --parallel "$jobs" --target Pelmora_VST3 pelmora_windows_host_check

@@ -2,9 +2,9 @@
 
 #include "ParameterIds.h"
 #include "../editor/Editor.h"
-#include "StateDepth.h"
-#include "StateText.h"
+#include "StateReader.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace pelmora
@@ -15,18 +15,6 @@ constexpr double minimumHostTempo = 20.0;
 constexpr double maximumHostTempo = 400.0;
 constexpr int minimumCapacity = 64;
 
-// The saved state nests two levels (the root and its PARAM elements); a block nested
-// deeper than this is no state of ours, and reading it could exhaust the stack.
-constexpr int maximumStateDepth = 64;
-
-// A PARAM element's value, or NaN when it has none or its text is not safe to read.
-double readValue (const juce::XmlElement& element)
-{
-    if (! element.hasAttribute ("value"))
-        return std::nan ("");
-    const auto text = element.getStringAttribute ("value");
-    return stateText::isSafeNumberText (text) ? text.getDoubleValue() : std::nan ("");
-}
 } // namespace
 
 Processor::Processor()
@@ -190,28 +178,42 @@ void Processor::getStateInformation (juce::MemoryBlock& destData)
         copyXmlToBinary (*xml, destData);
 }
 
-bool Processor::canReadStateBlock (const void* data, int sizeInBytes) noexcept
-{
-    if (data == nullptr || sizeInBytes <= 0 || nestsDeeperThan (data, (size_t) sizeInBytes, maximumStateDepth))
-        return false;
-
-    const auto text = stateText::textOf (data, sizeInBytes);
-    return stateText::isWellFormedUtf8 (text) && ! stateText::hasInstructionInsideElements (text)
-        && ! stateText::endsInHexReference (text);
-}
-
 void Processor::setStateInformation (const void* data, int sizeInBytes)
 {
-    if (! canReadStateBlock (data, sizeInBytes))
+    const auto saved = readStateBlock (data, sizeInBytes > 0 ? (size_t) sizeInBytes : 0);
+    if (! saved.has_value())
         return;
 
-    const auto xml = getXmlFromBinary (data, sizeInBytes);
-    if (xml == nullptr || ! xml->hasTagName (parameters.state.getType()))
-        return;
-
-    const auto restored = restoredTree (*xml);
+    const auto restored = restoredTree (*saved);
     parameters.replaceState (restored);
     holdRestoredValues (restored);
+}
+
+juce::ValueTree Processor::restoredTree (const std::vector<SavedValue>& saved) const
+{
+    // One PARAM per parameter, in the order of the current tree, each holding the value
+    // the parameter will take: its first entry's value through the parameter's range,
+    // or the default when it has no entry or the entry no value. Entries of no
+    // parameter and repeated ones stay behind, so the next save writes exactly the
+    // parameters' values.
+    juce::ValueTree restored (parameters.state.getType());
+
+    for (const auto& current : parameters.state)
+    {
+        const auto id = current.getProperty ("id").toString();
+        auto* parameter = parameters.getParameter (id);
+        if (parameter == nullptr)
+            continue;
+
+        float plain = parameter->convertFrom0to1 (parameter->getDefaultValue());
+        const auto entry = std::find_if (saved.begin(), saved.end(),
+                                         [key = id.toStdString()] (const SavedValue& v) { return v.id == key; });
+        if (entry != saved.end() && entry->value.has_value())
+            plain = parameter->convertFrom0to1 (parameter->convertTo0to1 ((float) *entry->value));
+
+        restored.appendChild (juce::ValueTree ("PARAM", { { "id", id }, { "value", (double) plain } }), nullptr);
+    }
+    return restored;
 }
 
 void Processor::holdRestoredValues (const juce::ValueTree& restored)
@@ -230,37 +232,6 @@ void Processor::holdRestoredValues (const juce::ValueTree& restored)
         if (parameter->getValue() != normalised)
             parameter->setValueNotifyingHost (normalised);
     }
-}
-
-juce::ValueTree Processor::restoredTree (const juce::XmlElement& xml) const
-{
-    // One PARAM per parameter, in the order of the current tree, each holding the value
-    // the parameter will take: its element's value through the parameter's range, or
-    // the default when the element or its value is missing or not a finite number.
-    // Whatever else the block holds (unknown or repeated elements, values out of range)
-    // stays behind, so the next save writes exactly the parameters' values.
-    juce::ValueTree restored (parameters.state.getType());
-
-    for (const auto& current : parameters.state)
-    {
-        const auto id = current.getProperty ("id").toString();
-        auto* parameter = parameters.getParameter (id);
-        if (parameter == nullptr)
-            continue;
-
-        float plain = parameter->convertFrom0to1 (parameter->getDefaultValue());
-        for (auto* element : xml.getChildWithTagNameIterator ("PARAM"))
-        {
-            if (element->getStringAttribute ("id") != id)
-                continue;
-            if (const double value = readValue (*element); std::isfinite (value))
-                plain = parameter->convertFrom0to1 (parameter->convertTo0to1 ((float) value));
-            break;
-        }
-
-        restored.appendChild (juce::ValueTree ("PARAM", { { "id", id }, { "value", (double) plain } }), nullptr);
-    }
-    return restored;
 }
 
 juce::AudioProcessorEditor* Processor::createEditor()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "PlayState.h"
+#include "StateReader.h"
 #include "../engine/GrooveEngine.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -44,12 +45,6 @@ public:
     void getStateInformation (juce::MemoryBlock& destData) override;
     void setStateInformation (const void* data, int sizeInBytes) override;
 
-    // Whether JUCE's XML reader can be handed this block safely: not nested deeper
-    // than any state of ours, its text well-formed UTF-8 and without processing
-    // instructions inside its elements. Blocks that fail are
-    // ignored by setStateInformation and must not reach the reader elsewhere either.
-    static bool canReadStateBlock (const void* data, int sizeInBytes) noexcept;
-
     juce::AudioProcessorValueTreeState parameters;
     PlayState playState;
 
@@ -71,7 +66,7 @@ private:
 
     static RawParameters findRawParameters (juce::AudioProcessorValueTreeState& state);
     double tempoParameter() const noexcept;
-    juce::ValueTree restoredTree (const juce::XmlElement& xml) const;
+    juce::ValueTree restoredTree (const std::vector<SavedValue>& saved) const;
     void holdRestoredValues (const juce::ValueTree& restored);
     void setParameterIndex (const char* id, int index);
     double readHostPosition (double& hostPosition, bool& hostIsPlaying) const;

@@ -138,7 +138,7 @@ TEST (State, ValuesThatAreNotNumbersFallBackToDefaults)
     EXPECT_FLOAT_EQ (plain (p, ids::space), 25.0f);
     EXPECT_FLOAT_EQ (plain (p, ids::swing), 15.0f);
     EXPECT_FLOAT_EQ (plain (p, ids::volume), -4.0f);
-    EXPECT_FLOAT_EQ (plain (p, ids::key), 0.0f) << "text that is not a number reads as 0";
+    EXPECT_FLOAT_EQ (plain (p, ids::key), 9.0f) << "text that is not a number reads as no value";
 }
 
 TEST (State, BlocksThatAreNotOurStateChangeNothing)

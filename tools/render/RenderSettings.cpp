@@ -1,6 +1,7 @@
 #include "RenderSettings.h"
 
 #include "core/ParameterIds.h"
+#include "core/StateReader.h"
 
 #include <cmath>
 
@@ -22,10 +23,7 @@ juce::String loadState (Processor& processor, const juce::String& path)
         return "--state: cannot read '" + path + "'";
 
     // The plug-in silently ignores a block it cannot use; here that is an error.
-    if (! Processor::canReadStateBlock (block.getData(), (int) block.getSize()))
-        return "--state: '" + path + "' is not a TWK Pelmora state block";
-    const auto xml = juce::AudioProcessor::getXmlFromBinary (block.getData(), (int) block.getSize());
-    if (xml == nullptr || ! xml->hasTagName (processor.parameters.state.getType()))
+    if (! readStateBlock (block.getData(), block.getSize()).has_value())
         return "--state: '" + path + "' is not a TWK Pelmora state block";
 
     processor.setStateInformation (block.getData(), (int) block.getSize());
