@@ -276,3 +276,11 @@ TEST (HostedPlugin, PlaysTheGrooveWhileTheHostPlaysAndOnlyTailsAfterItStops)
     EXPECT_LT (stoppedPeaks.back(), 1.0e-4f);
     EXPECT_LT (*std::max_element (stoppedPeaks.begin() + 400, stoppedPeaks.end()), 0.01f);
 }
+
+TEST (HostedPlugin, TheBundleCarriesThePluginsAndTheFontsLicences)
+{
+    const auto licences = juce::File (bundlePath).getChildFile ("Contents/Resources/licenses");
+    for (const char* name : { "GPL-3.txt", "Inter-OFL.txt", "SpaceGrotesk-OFL.txt", "README.txt" })
+        EXPECT_TRUE (licences.getChildFile (name).existsAsFile()) << name;
+    EXPECT_TRUE (licences.getChildFile ("Inter-OFL.txt").loadFileAsString().contains ("SIL OPEN FONT LICENSE Version 1.1"));
+}
