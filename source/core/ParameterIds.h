@@ -46,3 +46,19 @@ inline constexpr const char* all[numParameters] = {
     chords, key, bars, swing, space, bpm, lights, volume
 };
 } // namespace pelmora::ids
+
+namespace pelmora::ids
+{
+// The position of an ID in `all` (and in the host's list), at compile time; -1 for none.
+constexpr int indexOf (const char* id) noexcept
+{
+    auto same = [] (const char* a, const char* b) {
+        for (; *a != 0 && *a == *b; ++a, ++b) {}
+        return *a == *b;
+    };
+    for (int i = 0; i < numParameters; ++i)
+        if (same (all[i], id))
+            return i;
+    return -1;
+}
+} // namespace pelmora::ids

@@ -1,6 +1,7 @@
 #include "Processor.h"
 
 #include "ParameterIds.h"
+#include "ParameterTable.h"
 #include "../editor/Editor.h"
 #include "StateReader.h"
 
@@ -20,7 +21,7 @@ constexpr int minimumCapacity = 64;
 Processor::Processor()
     : juce::AudioProcessor (BusesProperties().withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
       parameters (*this, nullptr, "TWKPelmora", createParameterLayout()),
-      raw (findRawParameters (parameters))
+      raw (findRawValues (parameters))
 {
     engine.setMix (currentMix());
     engine.prepare (sampleRate, 512);
@@ -192,26 +193,15 @@ void Processor::setStateInformation (const void* data, int sizeInBytes)
 juce::ValueTree Processor::restoredTree (const std::vector<SavedValue>& saved) const
 {
     // One PARAM per parameter, in the order of the current tree, each holding the value
-    // the parameter will take: its first entry's value through the parameter's range,
-    // or the default when it has no entry or the entry no value. Entries of no
-    // parameter and repeated ones stay behind, so the next save writes exactly the
-    // parameters' values.
+    // the parameter will take, so the next save writes exactly the parameters' values:
+    // entries of no parameter and repeated ones stay behind.
     juce::ValueTree restored (parameters.state.getType());
-
+    const auto values = valuesOfState (saved);
     for (const auto& current : parameters.state)
     {
         const auto id = current.getProperty ("id").toString();
-        auto* parameter = parameters.getParameter (id);
-        if (parameter == nullptr)
-            continue;
-
-        float plain = parameter->convertFrom0to1 (parameter->getDefaultValue());
-        const auto entry = std::find_if (saved.begin(), saved.end(),
-                                         [key = id.toStdString()] (const SavedValue& v) { return v.id == key; });
-        if (entry != saved.end() && entry->value.has_value())
-            plain = parameter->convertFrom0to1 (parameter->convertTo0to1 ((float) *entry->value));
-
-        restored.appendChild (juce::ValueTree ("PARAM", { { "id", id }, { "value", (double) plain } }), nullptr);
+        if (const int position = parameterIndex (id); position >= 0)
+            restored.appendChild (juce::ValueTree ("PARAM", { { "id", id }, { "value", (double) values[(size_t) position] } }), nullptr);
     }
     return restored;
 }

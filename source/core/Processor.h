@@ -1,6 +1,7 @@
 #pragma once
 
 #include "PlayState.h"
+#include "ParameterValues.h"
 #include "StateReader.h"
 #include "../engine/GrooveEngine.h"
 
@@ -49,31 +50,19 @@ public:
     PlayState playState;
 
 private:
-    struct RawParameters
-    {
-        std::atomic<float>* on[4];
-        std::atomic<float>* sound[4];
-        std::atomic<float>* pattern[4];
-        std::atomic<float>* level[4];
-        std::atomic<float>* chords;
-        std::atomic<float>* key;
-        std::atomic<float>* bars;
-        std::atomic<float>* swing;
-        std::atomic<float>* space;
-        std::atomic<float>* bpm;
-        std::atomic<float>* volume;
-    };
+    using RawValues = std::array<std::atomic<float>*, ids::numParameters>;
 
-    static RawParameters findRawParameters (juce::AudioProcessorValueTreeState& state);
+    static RawValues findRawValues (juce::AudioProcessorValueTreeState& state);
+    ParameterValues currentValues() const noexcept;
     double tempoParameter() const noexcept;
     juce::ValueTree restoredTree (const std::vector<SavedValue>& saved) const;
     void holdRestoredValues (const juce::ValueTree& restored);
-    void setParameterIndex (const char* id, int index);
+    void setParameterIndex (int position, int index);
     double readHostPosition (double& hostPosition, bool& hostIsPlaying) const;
     void copyToHost (juce::AudioBuffer<float>& buffer, int numSamples) const noexcept;
     void publishPeak (int numSamples) noexcept;
 
-    RawParameters raw;
+    RawValues raw;
     GrooveEngine engine;
     double sampleRate = 48000.0;
     double previewBeats = 0.0;

@@ -1,5 +1,6 @@
 #include "core/Names.h"
 #include "core/ParameterIds.h"
+#include "core/ParameterTable.h"
 #include "core/Processor.h"
 #include "ParameterAccess.h"
 
@@ -220,5 +221,42 @@ TEST (Parameters, RandomiseSendsNineCompleteGesturesInOrderAndLeavesTheRestAlone
     EXPECT_EQ (after.bars, before.bars);
     EXPECT_FLOAT_EQ (after.swing, before.swing);
     EXPECT_EQ (p.currentMix().levelDb, mixBefore.levelDb);
+}
+} // namespace pelmora
+
+namespace pelmora
+{
+// The table headless code reads values with holds them as the parameter objects do:
+// the same names, defaults, held values and texts for any plain value a host, a
+// state or a command line could give.
+TEST (Parameters, TheTableHoldsAndShowsValuesAsTheParameterObjectsDo)
+{
+    Processor p;
+    const auto& table = parameterTable();
+    ASSERT_EQ ((int) table.size(), ids::numParameters);
+
+    juce::Random random (7);
+    for (int i = 0; i < ids::numParameters; ++i)
+    {
+        const auto& spec = table[(size_t) i];
+        auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (p.getParameters()[i]);
+        ASSERT_NE (ranged, nullptr);
+        EXPECT_EQ (ranged->getParameterID(), spec.id);
+        EXPECT_EQ (ranged->getName (100), spec.name);
+        EXPECT_EQ (ranged->convertFrom0to1 (ranged->getDefaultValue()), spec.defaultValue) << spec.id;
+
+        std::vector<float> plains { -1000.0f, -36.05f, -0.5f, 0.0f, 0.49f, 0.5f, 0.51f, 1.0f, 1.5f, 2.5f, 6.5f,
+                                    7.5f, 11.49f, 15.5f, 33.4f, 99.5f, 124.5f, 1.0e30f };
+        for (int k = 0; k < 200; ++k)
+            plains.push_back (spec.range.start - 2.0f + random.nextFloat() * (spec.range.end - spec.range.start + 4.0f));
+
+        for (const float plain : plains)
+        {
+            const float normalised = ranged->convertTo0to1 (plain);
+            const float held = ranged->convertFrom0to1 (normalised);
+            EXPECT_EQ (spec.held (plain), held) << spec.id << " given " << plain;
+            EXPECT_EQ (spec.textOf (held), ranged->getText (normalised, 64)) << spec.id << " given " << plain;
+        }
+    }
 }
 } // namespace pelmora

@@ -114,6 +114,39 @@ TEST (Renderer, SettingsReachTheFilesWithThePluginsMeaning)
     EXPECT_EQ (smf.tracks.size(), 4u) << "the hats are off";
 }
 
+// A parameter by its ID or its display name, a choice by its index or its text, a
+// switch by 0/1 or Off/On: each pair of spellings writes the same file.
+TEST (Renderer, SetTakesNamesAndTextsAsWellAsIdsAndNumbers)
+{
+    const std::pair<juce::StringArray, juce::StringArray> spellings[] = {
+        { { "--set", "Stabs sound=Rave" }, { "--set", "pm_stab_sound=3" } },
+        { { "--set", "pm_key=E" }, { "--set", "pm_key=4" } },
+        { { "--set", "key=c#" }, { "--set", "Key=1" } },
+        { { "--set", "Hats on=Off" }, { "--set", "pm_hats_on=0" } },
+        { { "--set", "CLAP RHYTHM=2 & 4 + fill" }, { "--set", "pm_clap_pattern=3" } },
+        { { "--set", "Swing=40" }, { "--set", "pm_swing=40" } },
+    };
+
+    for (const auto& [named, numbered] : spellings)
+    {
+        TestFolder folder;
+        auto first = named, second = numbered;
+        first.addArray ({ "--format", "midi", "--out", "a" });
+        second.addArray ({ "--format", "midi", "--out", "b" });
+        const auto a = runRenderer (first, folder.get());
+        const auto b = runRenderer (second, folder.get());
+        ASSERT_EQ (a.exitCode, 0) << a.output;
+        ASSERT_EQ (b.exitCode, 0) << b.output;
+
+        const auto fileA = (folder / "a").findChildFiles (juce::File::findFiles, false);
+        const auto fileB = (folder / "b").findChildFiles (juce::File::findFiles, false);
+        ASSERT_EQ (fileA.size(), 1);
+        ASSERT_EQ (fileB.size(), 1);
+        EXPECT_EQ (fileA[0].getFileName(), fileB[0].getFileName()) << named.joinIntoString (" ");
+        EXPECT_EQ (test::bytesOf (fileA[0]), test::bytesOf (fileB[0])) << named.joinIntoString (" ");
+    }
+}
+
 struct BadInput
 {
     juce::StringArray arguments;
@@ -153,6 +186,12 @@ TEST (Renderer, BadInputExitsWith2AndAOneLineMessageAndWritesNothing)
         { { "--set", "pm_kick_on=2" }, "pm_kick_on" },
         { { "--set", "pm_volume=7" }, "pm_volume" },
         { { "--set", "pm_swing=lots" }, "pm_swing" },
+        { { "--set", "Stab sound=Rave" }, "did you mean 'Stabs sound'?" },
+        { { "--set", "pm_kik_on=1" }, "did you mean 'pm_kick_on'?" },
+        { { "--set", "Stabs sound=Ravee" }, "did you mean 'Rave'?" },
+        { { "--set", "pm_key=H" }, "pm_key" },
+        { { "--set", "Kick on=maybe" }, "Off" },
+        { { "--set", "Tempo=fast" }, "Tempo" },
         { { "--state", (folder / "missing.state").getFullPathName() }, "--state" },
         { { "--state", garbage.getFullPathName() }, "--state" },
         { { "--state", otherRoot.getFullPathName() }, "--state" },
@@ -189,6 +228,8 @@ TEST (Renderer, ListAndHelpDescribeWithoutWriting)
     const auto lines = list.lines();
     ASSERT_EQ (lines.size(), 24) << list.output;
     EXPECT_TRUE (lines[0].startsWith ("pm_kick_on"));
+    EXPECT_TRUE (lines[0].contains ("\"Kick on\"")) << lines[0];
+    EXPECT_TRUE (lines[13].contains ("\"Stabs sound\"")) << lines[13];
     EXPECT_TRUE (lines[13].contains ("7=Vocal")) << lines[13];
     EXPECT_TRUE (lines[13].contains ("default 2 (Deep Chord)")) << lines[13];
     EXPECT_TRUE (lines[21].contains ("80 to 160")) << lines[21];

@@ -4,6 +4,13 @@
 
 #include "RenderSettings.h"
 
+#include "core/ParameterTable.h"
+#include "core/Processor.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
 namespace
 {
 const juce::File& stateFile()
@@ -13,12 +20,36 @@ const juce::File& stateFile()
     return file;
 }
 
+// Every value the reader gives is one the parameter could hold: finite, in range, on its step.
+void checkHeld (const pelmora::ParameterValues& values)
+{
+    const auto& table = pelmora::parameterTable();
+    for (size_t i = 0; i < values.size(); ++i)
+    {
+        const float v = values[i];
+        if (! std::isfinite (v) || table[i].held (v) != v)
+        {
+            std::fprintf (stderr, "renderer state fault: %s reads %g\n", table[i].id, (double) v);
+            std::abort();
+        }
+    }
+}
+
+// The renderer's values then go into a processor, whose state and audio the shared checks look at.
 void restoreThroughTheRenderer (pelmora::Processor& processor, const std::uint8_t* data, std::size_t size)
 {
     stateFile().replaceWithData (data, size);
     pelmora::render::RenderOptions options;
     options.statePath = stateFile().getFullPathName();
-    pelmora::render::applySettings (processor, options);
+
+    auto values = pelmora::defaultValues();
+    if (pelmora::render::applySettings (values, options).isNotEmpty())
+        return;
+    checkHeld (values);
+
+    for (size_t i = 0; i < values.size(); ++i)
+        if (auto* parameter = processor.parameters.getParameter (pelmora::ids::all[i]))
+            parameter->setValueNotifyingHost (parameter->convertTo0to1 (values[i]));
 }
 } // namespace
 

@@ -71,7 +71,7 @@ juce::String readAssignment (RenderOptions& o, const juce::String& value)
 {
     const int equals = value.indexOfChar ('=');
     if (equals <= 0)
-        return "--set: " + quoted (value) + " is not of the form ID=VALUE";
+        return "--set: " + quoted (value) + " is not of the form NAME=VALUE";
 
     o.assignments.emplace_back (value.substring (0, equals).trim(), value.substring (equals + 1).trim());
     return {};
@@ -221,12 +221,14 @@ juce::String usageText()
            "  --format WHAT         wav, midi or both (default: both)\n"
            "  --bpm N               tempo, 20 to 400 (default: the Tempo parameter, 124)\n"
            "  --sample-rate HZ      WAV sample rate, 8000 to 384000 (default: 48000)\n"
-           "  --set ID=VALUE        set a parameter by its ID to a plain value: the index for a\n"
-           "                        choice, 0 or 1 for a switch, the value in its own units for\n"
-           "                        the others (snapped to its step); repeatable\n"
+           "  --set NAME=VALUE      set a parameter, named by its ID or its name (pm_stab_sound or\n"
+           "                        \"Stabs sound\"), to a value: a choice's text or index, On/Off\n"
+           "                        or 1/0 for a switch, a number in its own units for the others\n"
+           "                        (snapped to its step); repeatable. Examples:\n"
+           "                        --set \"Stabs sound=Rave\" --set pm_key=E --set Swing=30\n"
            "  --state FILE          start from a state block as the plug-in saves it\n"
            "  --random SEED         draw new sounds, rhythms and chords as RANDOM does, from SEED\n"
-           "  --list                list every parameter with its range, choices and default\n"
+           "  --list                list every parameter: ID, name, range or choices, default\n"
            "  --help                show this text\n"
            "\n"
            "The settings are built in this order: defaults, --state, --random, then each --set.\n"

@@ -17,7 +17,7 @@ struct RenderOptions
     bool midi = true;
     double bpm = 0.0;                     // 0 = the Tempo parameter decides
     double sampleRate = 48000.0;
-    std::vector<std::pair<juce::String, juce::String>> assignments; // --set ID=VALUE, in order
+    std::vector<std::pair<juce::String, juce::String>> assignments; // --set NAME=VALUE, in order
     juce::String statePath;               // empty = none
     std::optional<juce::int64> randomSeed;
     bool list = false;

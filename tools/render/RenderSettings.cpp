@@ -1,6 +1,8 @@
 #include "RenderSettings.h"
 
-#include "core/ParameterIds.h"
+#include "ClosestName.h"
+
+#include "core/ParameterTable.h"
 #include "core/StateReader.h"
 
 #include <cmath>
@@ -12,125 +14,157 @@ namespace
 // Far beyond any state block the plug-in writes (a few kilobytes).
 constexpr juce::int64 maximumStateBytes = 1 << 20;
 
-juce::String loadState (Processor& processor, const juce::String& path)
+juce::String quoted (const juce::String& text)
+{
+    return "'" + text + "'";
+}
+
+juce::String loadState (ParameterValues& values, const juce::String& path)
 {
     const auto file = juce::File::getCurrentWorkingDirectory().getChildFile (path);
     juce::MemoryBlock block;
 
     if (file.existsAsFile() && file.getSize() > maximumStateBytes)
-        return "--state: '" + path + "' is too large to be a TWK Pelmora state block";
+        return "--state: " + quoted (path) + " is too large to be a TWK Pelmora state block";
     if (! file.existsAsFile() || ! file.loadFileAsData (block))
-        return "--state: cannot read '" + path + "'";
+        return "--state: cannot read " + quoted (path);
 
     // The plug-in silently ignores a block it cannot use; here that is an error.
-    if (! readStateBlock (block.getData(), block.getSize()).has_value())
-        return "--state: '" + path + "' is not a TWK Pelmora state block";
+    const auto saved = readStateBlock (block.getData(), block.getSize());
+    if (! saved.has_value())
+        return "--state: " + quoted (path) + " is not a TWK Pelmora state block";
 
-    processor.setStateInformation (block.getData(), (int) block.getSize());
+    values = valuesOfState (*saved);
     return {};
 }
 
-bool isKnownId (const juce::String& id)
+// The parameter an --set names, by its ID or its name, in any case.
+int findByIdOrName (const juce::String& name)
 {
-    for (const auto* known : ids::all)
-        if (id == known)
-            return true;
-    return false;
+    const auto& table = parameterTable();
+    for (size_t i = 0; i < table.size(); ++i)
+        if (name.equalsIgnoreCase (table[i].id) || name.equalsIgnoreCase (table[i].name))
+            return (int) i;
+    return -1;
 }
 
-juce::String checkPlainValue (const juce::RangedAudioParameter& parameter, double value)
+juce::String unknownParameter (const juce::String& name)
 {
-    if (dynamic_cast<const juce::AudioParameterBool*> (&parameter) != nullptr)
-        return value == 0.0 || value == 1.0 ? juce::String() : "must be 0 or 1";
+    juce::StringArray candidates;
+    for (const auto& spec : parameterTable())
+        candidates.addArray ({ juce::String (spec.id), spec.name });
+    return "unknown parameter " + quoted (name) + " (did you mean " + quoted (closestName (name, candidates)) + "? see --list)";
+}
 
-    if (auto* choice = dynamic_cast<const juce::AudioParameterChoice*> (&parameter))
+// A choice by its text, a switch by On or Off.
+std::optional<double> valueOfText (const ParameterSpec& spec, const juce::String& text)
+{
+    if (spec.kind == ParameterKind::choice)
+        for (int i = 0; i < spec.choices.size(); ++i)
+            if (text.equalsIgnoreCase (spec.choices[i]))
+                return (double) i;
+
+    if (spec.kind == ParameterKind::toggle)
     {
-        const int top = choice->choices.size() - 1;
+        if (text.equalsIgnoreCase ("on"))
+            return 1.0;
+        if (text.equalsIgnoreCase ("off"))
+            return 0.0;
+    }
+    return std::nullopt;
+}
+
+juce::String unknownText (const ParameterSpec& spec, const juce::String& text)
+{
+    const auto texts = spec.kind == ParameterKind::toggle ? juce::StringArray { "On", "Off" } : spec.choices;
+    return "the value " + quoted (text) + " is not one of " + texts.joinIntoString (", ") + " (did you mean "
+         + quoted (closestName (text, texts)) + "?)";
+}
+
+juce::String checkPlainValue (const ParameterSpec& spec, double value)
+{
+    if (spec.kind == ParameterKind::toggle)
+        return value == 0.0 || value == 1.0 ? juce::String() : "must be 0 or 1 (or Off, On)";
+
+    if (spec.kind == ParameterKind::choice)
+    {
+        const int top = spec.choices.size() - 1;
         if (value != std::floor (value))
-            return "must be a whole number (a choice index, 0 to " + juce::String (top) + ")";
+            return "must be a whole number (a choice index, 0 to " + juce::String (top) + ") or a choice's text";
         return value >= 0.0 && value <= top ? juce::String() : "is out of range (0 to " + juce::String (top) + ")";
     }
 
-    const auto& range = parameter.getNormalisableRange();
-    if (value < range.start || value > range.end)
-        return "is out of range (" + juce::String (range.start) + " to " + juce::String (range.end) + ")";
+    if (value < spec.range.start || value > spec.range.end)
+        return "is out of range (" + juce::String (spec.range.start) + " to " + juce::String (spec.range.end) + ")";
     return {};
 }
 
-juce::String applyAssignment (Processor& processor, const juce::String& id, const juce::String& text)
+juce::String applyAssignment (ParameterValues& values, const juce::String& name, const juce::String& text)
 {
-    const auto argument = "--set " + id + "=" + text + ": ";
+    const auto argument = "--set " + name + "=" + text + ": ";
 
-    if (! isKnownId (id))
-        return argument + "unknown parameter ID (see --list)";
+    const int position = findByIdOrName (name);
+    if (position < 0)
+        return argument + unknownParameter (name);
 
-    auto* parameter = processor.parameters.getParameter (id);
-    const auto value = parseNumber (text);
-    if (parameter == nullptr)
-        return argument + "unknown parameter ID (see --list)";
+    const auto& spec = parameterTable()[(size_t) position];
+    auto value = parseNumber (text);
     if (! value)
-        return argument + "the value is not a number";
-    if (auto problem = checkPlainValue (*parameter, *value); problem.isNotEmpty())
+        value = valueOfText (spec, text);
+    if (! value)
+        return argument + (spec.kind == ParameterKind::number ? juce::String ("the value is not a number") : unknownText (spec, text));
+    if (auto problem = checkPlainValue (spec, *value); problem.isNotEmpty())
         return argument + "the value " + problem;
 
-    parameter->beginChangeGesture();
-    parameter->setValueNotifyingHost (parameter->convertTo0to1 ((float) *value));
-    parameter->endChangeGesture();
+    values[(size_t) position] = spec.held ((float) *value);
     return {};
 }
 
-juce::String kindAndRange (const juce::RangedAudioParameter& parameter)
+juce::String kindAndRange (const ParameterSpec& spec)
 {
-    if (dynamic_cast<const juce::AudioParameterBool*> (&parameter) != nullptr)
-        return "switch  0=off, 1=on";
+    if (spec.kind == ParameterKind::toggle)
+        return "switch  0=Off, 1=On";
 
-    if (auto* choice = dynamic_cast<const juce::AudioParameterChoice*> (&parameter))
+    if (spec.kind == ParameterKind::choice)
     {
         juce::StringArray entries;
-        for (int i = 0; i < choice->choices.size(); ++i)
-            entries.add (juce::String (i) + "=" + choice->choices[i]);
+        for (int i = 0; i < spec.choices.size(); ++i)
+            entries.add (juce::String (i) + "=" + spec.choices[i]);
         return "choice  " + entries.joinIntoString (", ");
     }
 
-    const auto& range = parameter.getNormalisableRange();
-    return "float   " + juce::String (range.start) + " to " + juce::String (range.end)
-         + ", step " + juce::String (range.interval);
+    return "float   " + juce::String (spec.range.start) + " to " + juce::String (spec.range.end)
+         + ", step " + juce::String (spec.range.interval);
 }
 } // namespace
 
-juce::String applySettings (Processor& processor, const RenderOptions& options)
+juce::String applySettings (ParameterValues& values, const RenderOptions& options)
 {
     if (options.statePath.isNotEmpty())
-        if (auto error = loadState (processor, options.statePath); error.isNotEmpty())
+        if (auto error = loadState (values, options.statePath); error.isNotEmpty())
             return error;
 
     if (options.randomSeed)
     {
         juce::Random random (*options.randomSeed);
-        processor.randomise (random);
+        for (const auto& [position, index] : randomChoices (random))
+            values[(size_t) position] = parameterTable()[(size_t) position].held ((float) index);
     }
 
-    for (const auto& [id, value] : options.assignments)
-        if (auto error = applyAssignment (processor, id, value); error.isNotEmpty())
+    for (const auto& [name, value] : options.assignments)
+        if (auto error = applyAssignment (values, name, value); error.isNotEmpty())
             return error;
 
     return {};
 }
 
-juce::String describeParameters (Processor& processor)
+juce::String describeParameters()
 {
     juce::String text;
-    for (const auto* id : ids::all)
-    {
-        const auto* parameter = processor.parameters.getParameter (id);
-        if (parameter == nullptr)
-            continue;
-
-        const float defaultPlain = parameter->convertFrom0to1 (parameter->getDefaultValue());
-        text << juce::String (id).paddedRight (' ', 17) << parameter->getName (64).quoted().paddedRight (' ', 16)
-             << kindAndRange (*parameter) << "; default " << juce::String (defaultPlain) << " ("
-             << parameter->getText (parameter->getDefaultValue(), 64) << ")\n";
-    }
+    for (const auto& spec : parameterTable())
+        text << juce::String (spec.id).paddedRight (' ', 17) << spec.name.quoted().paddedRight (' ', 16)
+             << kindAndRange (spec) << "; default " << juce::String (spec.defaultValue) << " ("
+             << spec.textOf (spec.defaultValue) << ")\n";
     return text;
 }
 } // namespace pelmora::render

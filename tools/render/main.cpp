@@ -1,15 +1,12 @@
 // pelmora-render: renders the groove offline into loop-ready WAV and MIDI files,
-// with the plug-in's own parameters, state handling and export code.
+// with the plug-in's own parameter table, state reader and export code.
 #include "OutputFolder.h"
 #include "ProgressLine.h"
 #include "RenderJob.h"
 #include "RenderOptions.h"
 #include "RenderSettings.h"
 
-#include "core/ParameterIds.h"
 #include "export/ExportNaming.h"
-
-#include <juce_events/juce_events.h>
 
 #include <iostream>
 
@@ -37,21 +34,20 @@ int render (const pelmora::render::RenderOptions& options)
     using namespace pelmora;
     using namespace pelmora::render;
 
-    Processor processor;
-
     if (options.list)
     {
-        std::cout << describeParameters (processor) << std::flush;
+        std::cout << describeParameters() << std::flush;
         return exitOk;
     }
 
-    if (auto error = applySettings (processor, options); error.isNotEmpty())
+    auto values = defaultValues();
+    if (auto error = applySettings (values, options); error.isNotEmpty())
         return fail (error);
 
     RenderJob job;
-    job.settings = processor.currentSettings();
-    job.mix = processor.currentMix();
-    job.bpm = exportTempo (options.bpm, processor.parameters.getRawParameterValue (ids::bpm)->load());
+    job.settings = grooveSettingsOf (values);
+    job.mix = grooveMixOf (values);
+    job.bpm = exportTempo (options.bpm, (float) tempoOf (values));
     job.sampleRate = options.sampleRate;
 
     const auto folder = juce::File::getCurrentWorkingDirectory().getChildFile (options.outDir);
@@ -93,7 +89,5 @@ int main (int argc, char** argv)
         return exitOk;
     }
 
-    // The parameters live in the plug-in's own parameter tree, which needs a message thread.
-    juce::ScopedJuceInitialiser_GUI juce;
     return render (parsed.options);
 }
