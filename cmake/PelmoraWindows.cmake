@@ -7,7 +7,7 @@
 # install prefixes are given in PELMORA_WINDOWS_DEPS) and Debian's MinGW zlib.
 # Linking them statically keeps the plug-in DLL free of any non-system DLL.
 
-set(PELMORA_WINDOWS_CMAKE_DIR ${CMAKE_CURRENT_LIST_DIR})
+set(PELMORA_WINDOWS_CMAKE_DIR ${CMAKE_CURRENT_LIST_DIR} CACHE INTERNAL "The folder of the Windows build files")
 set(PELMORA_WINDOWS_DEPS "" CACHE STRING "Install prefixes of the cross-built static libjpeg and libpng")
 
 find_path(PELMORA_JPEG_INCLUDE_DIR jpeglib.h

@@ -94,7 +94,7 @@ run_tsan() {
     cmake --build "$folder" --parallel "$jobs" --target pelmora_concurrency_tests
     echo "sanitizers: TSan build took $(elapsed "$start")"
     start=$(date +%s)
-    (cd "$folder" && "${display[@]}" ctest --output-on-failure --timeout 1800 -R '^pelmora_concurrency_tests$')
+    (cd "$folder" && "${display[@]}" ctest --output-on-failure --timeout 1800 --no-tests=error -L concurrency)
     echo "sanitizers: TSan tests took $(elapsed "$start")"
 }
 

@@ -10,7 +10,7 @@ build="${PELMORA_BUILD_DIR:-$root/build}"
 "$root/scripts/setup.sh"
 "$root/scripts/build.sh"
 
-(cd "$build" && xvfb-run -a -s "-screen 0 1920x1080x24" ctest --output-on-failure --timeout 900 "$@")
+(cd "$build" && xvfb-run -a -s "-screen 0 1920x1080x24" ctest --output-on-failure --timeout 900 --no-tests=error "$@")
 
 if [[ "${PELMORA_WINDOWS:-1}" != 0 ]]; then
     "$root/scripts/windows.sh"

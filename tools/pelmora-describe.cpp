@@ -1,5 +1,5 @@
 // Loads a VST3 bundle as a host does and prints what the host sees of it.
-#include "support/HostedPlugin.h"
+#include "hosting/HostedPlugin.h"
 
 #include <iostream>
 
@@ -15,8 +15,8 @@ int main (int argc, char** argv)
     const juce::String path = juce::File::getCurrentWorkingDirectory().getChildFile (argv[1]).getFullPathName();
 
     juce::String error;
-    auto plugin = pelmora::test::loadVst3 (path, 48000.0, 512, error);
-    const auto description = pelmora::test::describeVst3 (path);
+    auto plugin = pelmora::hosting::loadVst3 (path, 48000.0, 512, error);
+    const auto description = pelmora::hosting::describeVst3 (path);
     if (plugin == nullptr || description == nullptr)
     {
         std::cerr << "could not load " << path << ": " << error << "\n";

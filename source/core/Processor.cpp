@@ -2,7 +2,6 @@
 
 #include "ParameterIds.h"
 #include "ParameterTable.h"
-#include "../editor/Editor.h"
 #include "StateReader.h"
 
 #include <algorithm>
@@ -18,9 +17,10 @@ constexpr int minimumCapacity = 64;
 
 } // namespace
 
-Processor::Processor()
+Processor::Processor (EditorFactory editorFactory)
     : juce::AudioProcessor (BusesProperties().withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
       parameters (*this, nullptr, "TWKPelmora", createParameterLayout()),
+      makeEditor (std::move (editorFactory)),
       raw (findRawValues (parameters))
 {
     engine.setMix (currentMix());
@@ -226,12 +226,6 @@ void Processor::holdRestoredValues (const juce::ValueTree& restored)
 
 juce::AudioProcessorEditor* Processor::createEditor()
 {
-    return new Editor (*this);
+    return makeEditor != nullptr ? makeEditor (*this) : nullptr;
 }
 } // namespace pelmora
-
-// The plug-in wrapper's factory.
-juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
-{
-    return new pelmora::Processor();
-}

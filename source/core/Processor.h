@@ -7,6 +7,8 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include <functional>
+
 namespace pelmora
 {
 // The plug-in: owns the parameters, the shared play state and the groove engine,
@@ -14,7 +16,12 @@ namespace pelmora
 class Processor : public juce::AudioProcessor
 {
 public:
-    Processor();
+    // Makes the plug-in's window. The processor knows no window of its own: the
+    // plug-in gives it the editor's factory, and a processor without one (in the
+    // tools and tests) has no editor.
+    using EditorFactory = std::function<juce::AudioProcessorEditor* (Processor&)>;
+
+    explicit Processor (EditorFactory editorFactory = {});
     ~Processor() override = default;
 
     static juce::AudioProcessorValueTreeState::ParameterLayout createParameterLayout();
@@ -30,7 +37,7 @@ public:
     bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
 
     juce::AudioProcessorEditor* createEditor() override;
-    bool hasEditor() const override { return true; }
+    bool hasEditor() const override { return makeEditor != nullptr; }
 
     const juce::String getName() const override { return "TWK Pelmora"; }
     double getTailLengthSeconds() const override { return 2.0; }
@@ -62,6 +69,7 @@ private:
     void copyToHost (juce::AudioBuffer<float>& buffer, int numSamples) const noexcept;
     void publishPeak (int numSamples) noexcept;
 
+    EditorFactory makeEditor;
     RawValues raw;
     GrooveEngine engine;
     double sampleRate = 48000.0;

@@ -2,7 +2,7 @@
 // callback while the message thread does what the editor, the stage and the host do.
 #include "core/ParameterIds.h"
 #include "core/Processor.h"
-#include "support/HostedPlugin.h"
+#include "hosting/HostedPlugin.h"
 
 #include <gtest/gtest.h>
 
@@ -62,7 +62,7 @@ private:
     }
 
     Processor& processor;
-    test::ControlledPlayHead head;
+    hosting::ControlledPlayHead head;
     std::atomic<bool> keepGoing { true };
     std::thread thread;
 };

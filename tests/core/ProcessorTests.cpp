@@ -2,7 +2,7 @@
 #include "core/Processor.h"
 #include "ParameterAccess.h"
 #include "support/AllocationCounter.h"
-#include "support/HostedPlugin.h"
+#include "hosting/HostedPlugin.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,7 @@ namespace pelmora
 {
 namespace
 {
-using test::ControlledPlayHead;
+using hosting::ControlledPlayHead;
 
 using test::setPlain;
 
@@ -267,6 +267,21 @@ TEST (ProcessorBuses, MonoOutputIsTheMeanOfLeftAndRight)
         << "the meter measures the stereo render";
 }
 
+TEST (ProcessorIdentity, MakesTheWindowItsFactoryMakes)
+{
+    struct Window : juce::AudioProcessorEditor
+    {
+        explicit Window (juce::AudioProcessor& owner) : juce::AudioProcessorEditor (owner) {}
+    };
+    Processor* madeFor = nullptr;
+    Processor p ([&] (Processor& owner) -> juce::AudioProcessorEditor* { madeFor = &owner; return new Window (owner); });
+
+    EXPECT_TRUE (p.hasEditor());
+    std::unique_ptr<juce::AudioProcessorEditor> window (p.createEditorIfNeeded());
+    EXPECT_NE (dynamic_cast<Window*> (window.get()), nullptr);
+    EXPECT_EQ (madeFor, &p);
+}
+
 TEST (ProcessorIdentity, AnswersAHostAsks)
 {
     Processor p;
@@ -275,7 +290,7 @@ TEST (ProcessorIdentity, AnswersAHostAsks)
     EXPECT_TRUE (p.acceptsMidi());
     EXPECT_FALSE (p.producesMidi());
     EXPECT_FALSE (p.isMidiEffect());
-    EXPECT_TRUE (p.hasEditor());
+    EXPECT_FALSE (p.hasEditor()) << "the editor comes with the plug-in's factory";
     EXPECT_EQ (p.getNumPrograms(), 1);
     p.setCurrentProgram (3);
     EXPECT_EQ (p.getCurrentProgram(), 0);

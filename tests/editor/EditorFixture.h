@@ -1,7 +1,7 @@
 #pragma once
 
 #include "gui/GuiTestSupport.h"
-#include "support/HostedPlugin.h"
+#include "hosting/HostedPlugin.h"
 #include "core/Processor.h"
 #include "editor/Editor.h"
 
@@ -14,6 +14,8 @@
 
 namespace pelmora::test
 {
+using hosting::ControlledPlayHead;
+
 // An editor that never opens a native dialog or a file manager: it records
 // what it was asked to show and keeps the dialog's callback for the test.
 class TestEditor : public Editor

@@ -36,13 +36,6 @@ TEST_F (EditorFixture, WindowIsFixedAt1120By744)
     EXPECT_EQ (&editor->content.getLookAndFeel(), &editor->lookAndFeel);
 }
 
-TEST_F (EditorFixture, CreateEditorMakesThePlugInWindow)
-{
-    std::unique_ptr<juce::AudioProcessorEditor> made (processor.createEditor());
-    ASSERT_NE (dynamic_cast<Editor*> (made.get()), nullptr);
-    EXPECT_EQ (made->getBounds().getWidth(), 1120);
-}
-
 TEST_F (EditorFixture, EveryControlAtItsBoundsInsideTheContent)
 {
     const Placement table[] = {

@@ -6,7 +6,7 @@ namespace
 std::unique_ptr<juce::AudioPluginInstance> loadPlugin()
 {
     juce::String error;
-    auto plugin = pelmora::test::loadVst3 (PELMORA_VST3_BUNDLE, 48000.0, 512, error);
+    auto plugin = pelmora::hosting::loadVst3 (PELMORA_VST3_BUNDLE, 48000.0, 512, error);
     EXPECT_NE (plugin, nullptr) << error;
     return plugin;
 }

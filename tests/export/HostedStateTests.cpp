@@ -3,7 +3,7 @@
 #include "RendererRun.h"
 #include "TestFolder.h"
 
-#include "support/HostedPlugin.h"
+#include "hosting/HostedPlugin.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
 #include <gtest/gtest.h>
@@ -40,7 +40,7 @@ juce::MemoryBlock componentState (juce::AudioPluginInstance& plugin)
 }
 
 // Plays the hosted plug-in from beat 0 with the host's transport running, as the export does.
-juce::AudioBuffer<float> playHosted (juce::AudioPluginInstance& plugin, test::ControlledPlayHead& head, double bpm, int samples)
+juce::AudioBuffer<float> playHosted (juce::AudioPluginInstance& plugin, hosting::ControlledPlayHead& head, double bpm, int samples)
 {
     juce::AudioBuffer<float> out (2, samples);
     juce::AudioBuffer<float> block (2, blockSize);
@@ -62,7 +62,7 @@ juce::AudioBuffer<float> playHosted (juce::AudioPluginInstance& plugin, test::Co
 TEST (HostedState, ARenderFromTheSavedStateMatchesWhatThePluginPlays)
 {
     juce::String error;
-    auto plugin = test::loadVst3 (PELMORA_VST3_BUNDLE, sampleRate, blockSize, error);
+    auto plugin = hosting::loadVst3 (PELMORA_VST3_BUNDLE, sampleRate, blockSize, error);
     ASSERT_NE (plugin, nullptr) << error;
 
     // Plain values as the host sees them, normalised: choice index / (count - 1), floats over their range.
@@ -84,7 +84,7 @@ TEST (HostedState, ARenderFromTheSavedStateMatchesWhatThePluginPlays)
         parameter->setValueNotifyingHost (value);
     }
 
-    test::ControlledPlayHead head;
+    hosting::ControlledPlayHead head;
     plugin->setPlayHead (&head);
     plugin->setRateAndBufferSizeDetails (sampleRate, blockSize);
     plugin->prepareToPlay (sampleRate, blockSize);

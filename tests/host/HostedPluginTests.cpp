@@ -1,5 +1,7 @@
 // The built TWK Pelmora.vst3, loaded through JUCE's VST3 hosting as a DAW loads it.
-#include "support/HostedPlugin.h"
+#include "hosting/HostedPlugin.h"
+
+#include <PelmoraVersion.h>
 
 #include <gtest/gtest.h>
 
@@ -7,14 +9,14 @@
 
 namespace
 {
-using pelmora::test::ControlledPlayHead;
+using pelmora::hosting::ControlledPlayHead;
 
 const juce::String bundlePath = PELMORA_VST3_BUNDLE;
 
 std::unique_ptr<juce::AudioPluginInstance> load (double sampleRate = 48000.0, int blockSize = 512)
 {
     juce::String error;
-    auto plugin = pelmora::test::loadVst3 (bundlePath, sampleRate, blockSize, error);
+    auto plugin = pelmora::hosting::loadVst3 (bundlePath, sampleRate, blockSize, error);
     EXPECT_NE (plugin, nullptr) << error;
     return plugin;
 }
@@ -57,7 +59,7 @@ TEST (HostedPlugin, AHostScanningTheBundleSeesOneInstrument)
     const auto& d = *types[0];
     EXPECT_EQ (d.name, "TWK Pelmora");
     EXPECT_EQ (d.manufacturerName, "Tarnwick");
-    EXPECT_EQ (d.version, "1.1.0");
+    EXPECT_EQ (d.version, PELMORA_VERSION_STRING);
     EXPECT_TRUE (d.category.contains ("Instrument"));
     EXPECT_TRUE (d.category.contains ("Drum"));
     EXPECT_TRUE (d.isInstrument);

@@ -4,7 +4,7 @@
 #include "core/ParameterIds.h"
 #include "core/Processor.h"
 #include "support/AllocationCounter.h"
-#include "support/HostedPlugin.h"
+#include "hosting/HostedPlugin.h"
 #include "support/LockCounter.h"
 
 #include <gtest/gtest.h>
@@ -44,6 +44,12 @@ const Transport transports[] = {
     { "no position, stopped", false, false, {}, {}, 0.0, false },
 };
 
+// The case's name where a test names its parameter (and in ctest's list).
+void PrintTo (const Transport& transport, std::ostream* out)
+{
+    *out << transport.name;
+}
+
 struct Counts
 {
     std::size_t allocations = 0, locks = 0;
@@ -53,7 +59,7 @@ class BlockCallback : public ::testing::TestWithParam<Transport>
 {
 protected:
     Processor processor;
-    test::ControlledPlayHead head;
+    hosting::ControlledPlayHead head;
     juce::AudioBuffer<float> buffer { 2, 512 };
     juce::MidiBuffer midi;
     juce::Random random { 7 };

@@ -17,7 +17,7 @@ int CheckContext::byLevel (int quick, int thorough, int soak) const
 std::unique_ptr<juce::AudioPluginInstance> CheckContext::load (double sampleRate, int blockSize)
 {
     juce::String error;
-    auto instance = test::loadVst3 (options.bundlePath, sampleRate, blockSize, error);
+    auto instance = hosting::loadVst3 (options.bundlePath, sampleRate, blockSize, error);
     if (instance == nullptr)
         fail ("could not load " + options.bundlePath + ": " + error);
     return instance;

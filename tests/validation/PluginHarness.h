@@ -2,7 +2,7 @@
 
 #include "BlockStats.h"
 #include "support/CallerAttribution.h"
-#include "support/HostedPlugin.h"
+#include "hosting/HostedPlugin.h"
 
 #include <functional>
 
@@ -42,7 +42,7 @@ public:
     void processBlocks (juce::int64 count, const std::function<int (juce::int64)>& sizeOf);
 
     BeforeBlock beforeBlock;
-    test::ControlledPlayHead playHead;
+    hosting::ControlledPlayHead playHead;
     juce::MidiBuffer midiIn;
 
     // Statistics since the last call; the totals live on in the suite's tally.

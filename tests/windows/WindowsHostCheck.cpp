@@ -4,7 +4,9 @@
 // saves a picture of that window.
 // Built with MinGW-w64 and run under Wine; GoogleTest is not available for
 // that toolchain, so the checks are plain and end with "N passed, M failed".
-#include "support/HostedPlugin.h"
+#include "hosting/HostedPlugin.h"
+
+#include <PelmoraVersion.h>
 #include "theme/Palette.h"
 
 #ifndef NOMINMAX
@@ -20,7 +22,7 @@
 
 namespace
 {
-using pelmora::test::ControlledPlayHead;
+using pelmora::hosting::ControlledPlayHead;
 
 constexpr double sampleRate = 48000.0;
 constexpr int blockSize = 512;
@@ -73,21 +75,21 @@ juce::AudioProcessorParameter* parameterNamed (juce::AudioPluginInstance& plugin
 std::unique_ptr<juce::AudioPluginInstance> load (Checks& checks, const juce::String& bundle)
 {
     juce::String error;
-    auto plugin = pelmora::test::loadVst3 (bundle, sampleRate, blockSize, error);
+    auto plugin = pelmora::hosting::loadVst3 (bundle, sampleRate, blockSize, error);
     checks.expect (plugin != nullptr, "loads " + bundle + (error.isEmpty() ? "" : " (" + error + ")"));
     return plugin;
 }
 
 void checkIdentity (Checks& checks, const juce::String& bundle)
 {
-    const auto description = pelmora::test::describeVst3 (bundle);
+    const auto description = pelmora::hosting::describeVst3 (bundle);
     checks.expect (description != nullptr, "the module describes a plug-in");
     if (description == nullptr)
         return;
 
     checks.expectEqual (description->name, "TWK Pelmora", "name");
     checks.expectEqual (description->manufacturerName, "Tarnwick", "maker");
-    checks.expectEqual (description->version, "1.1.0", "version");
+    checks.expectEqual (description->version, PELMORA_VERSION_STRING, "version");
     checks.expectEqual (description->pluginFormatName, "VST3", "format");
     checks.expect (description->category.contains ("Instrument") && description->category.contains ("Drum"),
                    "category has Instrument and Drum (\"" + description->category + "\")");

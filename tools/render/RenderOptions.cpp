@@ -170,6 +170,11 @@ ParseResult parseArguments (const juce::StringArray& arguments)
             o.list = true;
             continue;
         }
+        if (argument == "--version")
+        {
+            o.version = true;
+            continue;
+        }
 
         // Both "--bpm 128" and "--bpm=128" are accepted.
         auto name = argument;
@@ -229,6 +234,7 @@ juce::String usageText()
            "  --state FILE          start from a state block as the plug-in saves it\n"
            "  --random SEED         draw new sounds, rhythms and chords as RANDOM does, from SEED\n"
            "  --list                list every parameter: ID, name, range or choices, default\n"
+           "  --version             show the version\n"
            "  --help                show this text\n"
            "\n"
            "The settings are built in this order: defaults, --state, --random, then each --set.\n"

@@ -22,6 +22,7 @@ struct RenderOptions
     std::optional<juce::int64> randomSeed;
     bool list = false;
     bool help = false;
+    bool version = false;
 };
 
 struct ParseResult

@@ -8,6 +8,8 @@
 
 #include "export/ExportNaming.h"
 
+#include <PelmoraVersion.h>
+
 #include <iostream>
 
 namespace
@@ -86,6 +88,11 @@ int main (int argc, char** argv)
     if (parsed.options.help)
     {
         std::cout << pelmora::render::usageText() << std::flush;
+        return exitOk;
+    }
+    if (parsed.options.version)
+    {
+        std::cout << "pelmora-render " << PELMORA_VERSION_STRING << std::endl;
         return exitOk;
     }
 

@@ -1,6 +1,6 @@
 #include "HostedPlugin.h"
 
-namespace pelmora::test
+namespace pelmora::hosting
 {
 namespace
 {
@@ -41,4 +41,4 @@ std::unique_ptr<juce::AudioPluginInstance> loadVst3 (const juce::String& bundleP
     juce::VST3PluginFormat format;
     return format.createInstanceFromDescription (*description, sampleRate, blockSize, error);
 }
-} // namespace pelmora::test
+} // namespace pelmora::hosting

@@ -2,7 +2,7 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
-namespace pelmora::test
+namespace pelmora::hosting
 {
 // A play head whose answers the test sets directly.
 class ControlledPlayHead : public juce::AudioPlayHead
@@ -33,4 +33,4 @@ std::unique_ptr<juce::AudioPluginInstance> loadVst3 (const juce::String& bundleP
 
 // The description a host scanning the bundle would list (the first class found).
 std::unique_ptr<juce::PluginDescription> describeVst3 (const juce::String& bundlePath);
-} // namespace pelmora::test
+} // namespace pelmora::hosting
