@@ -1,23 +1,28 @@
 #!/usr/bin/env bash
-# The main job: set up, build in Release, install the VST3 bundle into ~/.vst3
-# and render the default groove with the command-line renderer.
+# The main job: install what is missing, build the plug-in (VST3 and LV2), the app
+# and the renderer in Release, install them for the current user and render the
+# default groove into ./out.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${PELMORA_BUILD_DIR:-$root/build}"
+start=$SECONDS
 
+step() {
+    echo "==> [$1/4] $2 ($((SECONDS - start)) s)"
+}
+
+step 1 "Installing what is missing (Debian packages, fonts)"
 "$root/scripts/setup.sh"
-"$root/scripts/build.sh"
 
-bundle="$build/source/Pelmora_artefacts/Release/VST3/TWK Pelmora.vst3"
-mkdir -p "$HOME/.vst3"
-rm -rf "$HOME/.vst3/TWK Pelmora.vst3"
-cp -R "$bundle" "$HOME/.vst3/"
-echo "Installed $HOME/.vst3/TWK Pelmora.vst3"
+step 2 "Building the plug-in (VST3, LV2), the app and the renderer"
+"$root/scripts/build.sh" Pelmora_VST3 Pelmora_LV2 Pelmora_Standalone pelmora-render
 
-if [[ -x "$build/tools/pelmora-render" ]]; then
-    (cd "$root" && "$build/tools/pelmora-render")
-    echo "Files written to $root/out:"
-    ls -l "$root/out"
-else
-    "$build/tools/pelmora-describe" "$HOME/.vst3/TWK Pelmora.vst3"
-fi
+step 3 "Installing the plug-in and the app"
+"$root/scripts/install.sh"
+echo "    $HOME/.vst3/TWK Pelmora.vst3"
+echo "    $HOME/.lv2/TWK Pelmora.lv2"
+echo "    $HOME/.local/bin/twk-pelmora (TWK Pelmora in the applications menu)"
+
+step 4 "Rendering the default groove into $root/out"
+(cd "$root" && "$build/tools/pelmora-render")
+echo "==> Done in $((SECONDS - start)) s"

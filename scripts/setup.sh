@@ -1,28 +1,35 @@
 #!/usr/bin/env bash
-# Installs everything the project needs, from Debian packages and npm only.
+# Installs what the project needs, from Debian packages and npm only. Usage:
+#   setup.sh          what building and running needs (scripts/packages/main.txt)
+#   setup.sh test     that, and what only the tests need (scripts/packages/test.txt)
 # Idempotent and quick when everything is already there.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 
+lists=(main)
+[[ "${1:-}" == test ]] && lists+=(test)
+
 missing=()
-while read -r pkg; do
-    [[ -z "$pkg" || "$pkg" == \#* ]] && continue
-    if ! dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "install ok installed"; then
-        # node and npm may come with the machine instead of from Debian
-        if [[ "$pkg" == nodejs || "$pkg" == npm ]] && command -v "${pkg/nodejs/node}" >/dev/null 2>&1; then
-            continue
+for list in "${lists[@]}"; do
+    while read -r pkg; do
+        [[ -z "$pkg" || "$pkg" == \#* ]] && continue
+        if ! dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "install ok installed"; then
+            # node and npm may come with the machine instead of from Debian
+            if [[ "$pkg" == nodejs || "$pkg" == npm ]] && command -v "${pkg/nodejs/node}" >/dev/null 2>&1; then
+                continue
+            fi
+            missing+=("$pkg")
         fi
-        missing+=("$pkg")
-    fi
-done < "$root/scripts/debian-packages.txt"
+    done < "$root/scripts/packages/$list.txt"
+done
 
 if ((${#missing[@]})); then
-    echo "Installing Debian packages: ${missing[*]}"
+    echo "Installing ${#missing[@]} Debian packages: ${missing[*]}"
     sudo_cmd=()
     [[ $(id -u) -ne 0 ]] && sudo_cmd=(sudo)
     export DEBIAN_FRONTEND=noninteractive
     "${sudo_cmd[@]}" apt-get update -qq
-    "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+    "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 fi
 
 # npm packages (the fonts), pinned by the lock file

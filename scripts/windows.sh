@@ -11,7 +11,7 @@ jobs="${PELMORA_JOBS:-2}"
 juce_dir="${PELMORA_JUCE_DIR:-/usr/lib/x86_64-linux-gnu/cmake/JUCE-7.0.5}"
 linux_build="${PELMORA_BUILD_DIR:-$root/build}"
 
-"$root/scripts/setup.sh"
+"$root/scripts/setup.sh" test
 
 mapfile -t dep_prefixes < <(PELMORA_JOBS="$jobs" "$root/scripts/windows-deps.sh" "$build/deps")
 deps="$(IFS=';'; echo "${dep_prefixes[*]}")"

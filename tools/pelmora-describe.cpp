@@ -1,4 +1,4 @@
-// Loads a VST3 bundle as a host does and prints what the host sees of it.
+// Loads a VST3 or LV2 bundle as a host does and prints what the host sees of it.
 #include "hosting/HostedPlugin.h"
 
 #include <iostream>
@@ -7,16 +7,19 @@ int main (int argc, char** argv)
 {
     if (argc != 2)
     {
-        std::cerr << "usage: pelmora-describe <path to .vst3 bundle>\n";
+        std::cerr << "usage: pelmora-describe <path to a .vst3 or .lv2 bundle>\n";
         return 2;
     }
 
     juce::ScopedJuceInitialiser_GUI juce;
     const juce::String path = juce::File::getCurrentWorkingDirectory().getChildFile (argv[1]).getFullPathName();
 
+    const auto format = path.endsWithIgnoreCase (".lv2") ? pelmora::hosting::Format::lv2 : pelmora::hosting::Format::vst3;
+    const pelmora::hosting::Bundle bundle { format, path };
+
     juce::String error;
-    auto plugin = pelmora::hosting::loadVst3 (path, 48000.0, 512, error);
-    const auto description = pelmora::hosting::describeVst3 (path);
+    auto plugin = pelmora::hosting::load (bundle, 48000.0, 512, error);
+    const auto description = pelmora::hosting::describe (bundle);
     if (plugin == nullptr || description == nullptr)
     {
         std::cerr << "could not load " << path << ": " << error << "\n";

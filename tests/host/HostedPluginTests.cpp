@@ -1,4 +1,5 @@
-// The built TWK Pelmora.vst3, loaded through JUCE's VST3 hosting as a DAW loads it.
+// The built plug-in, loaded through JUCE's hosting as a DAW loads it: each case
+// runs for the VST3 and for the LV2 bundle.
 #include "hosting/HostedPlugin.h"
 
 #include <PelmoraVersion.h>
@@ -10,13 +11,53 @@
 namespace
 {
 using pelmora::hosting::ControlledPlayHead;
+using pelmora::hosting::Format;
 
-const juce::String bundlePath = PELMORA_VST3_BUNDLE;
+struct BuiltFormat
+{
+    const char* name;
+    Format format;
+    const char* bundle;
+    const char* licences; // the licences' folder inside the bundle
+    // A VST3 host lists the parameters in the plug-in's order, shows the plug-in's
+    // own texts and reads the version and sub-categories from the module; JUCE's LV2
+    // host lists them by their URIs, shows plain numbers and reads only the class.
+    bool hostShowsThePluginsOwnTexts;
+    // A VST3 host reads the tail from the plug-in; LV2 has no tail to report.
+    bool reportsItsTail;
+};
 
-std::unique_ptr<juce::AudioPluginInstance> load (double sampleRate = 48000.0, int blockSize = 512)
+void PrintTo (const BuiltFormat& built, std::ostream* out)
+{
+    *out << built.name;
+}
+
+const BuiltFormat builtFormats[] = {
+    { "VST3", Format::vst3, PELMORA_VST3_BUNDLE, "Contents/Resources/licenses", true, true },
+    { "LV2", Format::lv2, PELMORA_LV2_BUNDLE, "licenses", false, false },
+};
+
+const juce::String vst3Bundle = PELMORA_VST3_BUNDLE;
+
+class HostedPlugin : public ::testing::TestWithParam<BuiltFormat>
+{
+protected:
+    std::unique_ptr<juce::AudioPluginInstance> load (double sampleRate = 48000.0, int blockSize = 512)
+    {
+        juce::String error;
+        auto plugin = pelmora::hosting::load ({ GetParam().format, GetParam().bundle }, sampleRate, blockSize, error);
+        EXPECT_NE (plugin, nullptr) << error;
+        return plugin;
+    }
+};
+
+INSTANTIATE_TEST_SUITE_P (Formats, HostedPlugin, ::testing::ValuesIn (builtFormats),
+                          [] (const auto& info) { return std::string (info.param.name); });
+
+std::unique_ptr<juce::AudioPluginInstance> loadVst3 (double sampleRate = 48000.0, int blockSize = 512)
 {
     juce::String error;
-    auto plugin = pelmora::hosting::loadVst3 (bundlePath, sampleRate, blockSize, error);
+    auto plugin = pelmora::hosting::loadVst3 (vst3Bundle, sampleRate, blockSize, error);
     EXPECT_NE (plugin, nullptr) << error;
     return plugin;
 }
@@ -47,86 +88,130 @@ juce::AudioProcessorParameter* parameterNamed (juce::AudioPluginInstance& plugin
             return p;
     return nullptr;
 }
-} // namespace
 
-TEST (HostedPlugin, AHostScanningTheBundleSeesOneInstrument)
+// The plug-in's own parameters, without the host's bypass, in the host's order.
+juce::Array<juce::AudioProcessorParameter*> ownParameters (juce::AudioPluginInstance& plugin)
 {
-    juce::VST3PluginFormat format;
-    juce::OwnedArray<juce::PluginDescription> types;
-    format.findAllTypesForFile (types, bundlePath);
-    ASSERT_EQ (types.size(), 1);
-
-    const auto& d = *types[0];
-    EXPECT_EQ (d.name, "TWK Pelmora");
-    EXPECT_EQ (d.manufacturerName, "Tarnwick");
-    EXPECT_EQ (d.version, PELMORA_VERSION_STRING);
-    EXPECT_TRUE (d.category.contains ("Instrument"));
-    EXPECT_TRUE (d.category.contains ("Drum"));
-    EXPECT_TRUE (d.isInstrument);
-    EXPECT_EQ (d.numInputChannels, 0);
-    EXPECT_EQ (d.numOutputChannels, 2);
-    EXPECT_EQ (d.pluginFormatName, "VST3");
+    juce::Array<juce::AudioProcessorParameter*> own;
+    for (auto* p : plugin.getParameters())
+        if (p != plugin.getBypassParameter())
+            own.add (p);
+    return own;
 }
 
-TEST (HostedPlugin, ParametersInOrderWithTheirDefaultTextsThenBypass)
+juce::MemoryBlock stateOf (juce::AudioPluginInstance& plugin)
+{
+    juce::MemoryBlock state;
+    plugin.getStateInformation (state);
+    return state;
+}
+
+// Lets what the host has set or restored reach the plug-in and come back: an LV2
+// host sends parameter changes, and hears of the plug-in's, with the audio.
+void settle (juce::AudioPluginInstance& plugin)
+{
+    plugin.prepareToPlay (48000.0, 512);
+    juce::AudioBuffer<float> buffer (2, 512);
+    juce::MidiBuffer midi;
+    for (int block = 0; block < 2; ++block)
+        plugin.processBlock (buffer, midi);
+    plugin.releaseResources();
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
+}
+} // namespace
+
+TEST_P (HostedPlugin, AHostScanningTheBundleSeesOneInstrument)
+{
+    const auto description = pelmora::hosting::describe ({ GetParam().format, GetParam().bundle });
+    ASSERT_NE (description, nullptr);
+
+    const auto& d = *description;
+    EXPECT_EQ (d.name, "TWK Pelmora");
+    EXPECT_EQ (d.manufacturerName, "Tarnwick");
+    EXPECT_TRUE (d.category.contains ("Instrument"));
+    EXPECT_TRUE (d.isInstrument);
+    if (GetParam().hostShowsThePluginsOwnTexts)
+    {
+        EXPECT_EQ (d.version, PELMORA_VERSION_STRING);
+        EXPECT_TRUE (d.category.contains ("Drum"));
+    }
+    EXPECT_EQ (d.numInputChannels, 0);
+    EXPECT_EQ (d.numOutputChannels, 2);
+    EXPECT_EQ (d.pluginFormatName, GetParam().name);
+}
+
+TEST_P (HostedPlugin, TheTwentyFourParametersWithTheirDefaultsAndABypass)
 {
     auto plugin = load();
     ASSERT_NE (plugin, nullptr);
 
-    const std::pair<const char*, const char*> expected[] = {
-        { "Kick on", "On" }, { "Kick sound", "Classic House" }, { "Kick rhythm", "Four on the floor" }, { "Kick level", "0.0 dB" },
-        { "Clap on", "On" }, { "Clap sound", "Classic Clap" }, { "Clap rhythm", "2 & 4" }, { "Clap level", "-4.0 dB" },
-        { "Hats on", "On" }, { "Hats sound", "Crisp" }, { "Hats rhythm", "Offbeat open" }, { "Hats level", "-6.0 dB" },
-        { "Stabs on", "On" }, { "Stabs sound", "Deep Chord" }, { "Stabs rhythm", "Offbeats" }, { "Stabs level", "-3.0 dB" },
-        { "Chords", "Deep minor" }, { "Key", "A" }, { "Bars", "4" }, { "Swing", "15 %" }, { "Space", "25 %" },
-        { "Tempo", "124 BPM" }, { "Lights", "Full" }, { "Volume", "-4.0 dB" },
+    struct Expected { const char* name; const char* text; float plain; };
+    const Expected expected[] = {
+        { "Kick on", "On", 1 }, { "Kick sound", "Classic House", 0 }, { "Kick rhythm", "Four on the floor", 0 }, { "Kick level", "0.0 dB", 0 },
+        { "Clap on", "On", 1 }, { "Clap sound", "Classic Clap", 0 }, { "Clap rhythm", "2 & 4", 0 }, { "Clap level", "-4.0 dB", -4 },
+        { "Hats on", "On", 1 }, { "Hats sound", "Crisp", 0 }, { "Hats rhythm", "Offbeat open", 0 }, { "Hats level", "-6.0 dB", -6 },
+        { "Stabs on", "On", 1 }, { "Stabs sound", "Deep Chord", 2 }, { "Stabs rhythm", "Offbeats", 0 }, { "Stabs level", "-3.0 dB", -3 },
+        { "Chords", "Deep minor", 0 }, { "Key", "A", 9 }, { "Bars", "4", 2 }, { "Swing", "15 %", 15 }, { "Space", "25 %", 25 },
+        { "Tempo", "124 BPM", 124 }, { "Lights", "Full", 0 }, { "Volume", "-4.0 dB", -4 },
     };
 
     const auto& params = plugin->getParameters();
     ASSERT_EQ (params.size(), 25);
     for (int i = 0; i < 24; ++i)
     {
-        EXPECT_EQ (params[i]->getName (100), expected[i].first) << i;
-        EXPECT_EQ (params[i]->getCurrentValueAsText(), expected[i].second) << i;
-        EXPECT_TRUE (params[i]->isAutomatable()) << i;
+        auto* parameter = parameterNamed (*plugin, expected[i].name);
+        ASSERT_NE (parameter, nullptr) << expected[i].name;
+        EXPECT_TRUE (parameter->isAutomatable()) << expected[i].name;
+        if (GetParam().hostShowsThePluginsOwnTexts)
+        {
+            EXPECT_EQ (parameter, params[i]) << expected[i].name << " in the plug-in's order";
+            EXPECT_EQ (parameter->getCurrentValueAsText(), expected[i].text) << expected[i].name;
+        }
+        else
+        {
+            EXPECT_EQ (parameter->getCurrentValueAsText().getFloatValue(), expected[i].plain) << expected[i].name;
+        }
     }
-    EXPECT_EQ (params[24]->getName (100), "Bypass");
-    EXPECT_EQ (plugin->getBypassParameter(), params[24]);
+    EXPECT_EQ (plugin->getBypassParameter(), parameterNamed (*plugin, "Bypass"));
+    EXPECT_NE (plugin->getBypassParameter(), nullptr);
 
-    EXPECT_DOUBLE_EQ (plugin->getTailLengthSeconds(), 2.0);
+    if (GetParam().reportsItsTail)
+        EXPECT_DOUBLE_EQ (plugin->getTailLengthSeconds(), 2.0);
     EXPECT_TRUE (plugin->acceptsMidi());
     EXPECT_FALSE (plugin->producesMidi());
     EXPECT_TRUE (plugin->hasEditor());
 }
 
-TEST (HostedPlugin, StateSavedFromOneInstanceRestoresIntoAnother)
+TEST_P (HostedPlugin, StateSavedFromOneInstanceRestoresIntoAnother)
 {
     auto a = load();
     auto b = load();
     ASSERT_TRUE (a != nullptr && b != nullptr);
 
     juce::Random random (42);
-    for (int i = 0; i < 24; ++i)
-        a->getParameters()[i]->setValueNotifyingHost (random.nextFloat());
+    for (auto* parameter : ownParameters (*a))
+        parameter->setValueNotifyingHost (random.nextFloat());
+    settle (*a);
 
     juce::MemoryBlock state;
     a->getStateInformation (state);
     b->setStateInformation (state.getData(), (int) state.getSize());
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
+    settle (*b);
 
-    EXPECT_EQ (values (*b), values (*a));
-    EXPECT_NE (values (*b), values (*load())) << "the restore changed something";
+    auto fresh = load();
+    settle (*fresh);
+    EXPECT_EQ (stateOf (*b), stateOf (*a)) << "saved again, the state is the same";
+    EXPECT_NE (stateOf (*b), stateOf (*fresh)) << "the restore changed something";
+    if (GetParam().hostShowsThePluginsOwnTexts)
+        EXPECT_EQ (values (*b), values (*a));
 }
 
 // What the host sees of every parameter: its normalised value and that value's text.
 std::vector<std::pair<float, juce::String>> hostView (juce::AudioPluginInstance& plugin)
 {
     std::vector<std::pair<float, juce::String>> view;
-    for (int i = 0; i < 24; ++i)
-    {
-        auto* p = plugin.getParameters()[i];
+    for (auto* p : ownParameters (plugin))
         view.emplace_back (p->getValue(), p->getText (p->getValue(), 100));
-    }
     return view;
 }
 
@@ -139,7 +224,7 @@ void setByName (juce::AudioPluginInstance& plugin, const std::vector<std::pair<c
 // A restore leaves every parameter at exactly the value the state holds, as the host
 // sees it, whatever the host set before: also a switch the host left at an in-between
 // value that reads the same as the restored one (0.7 reads On).
-TEST (HostedPlugin, ARestoreSetsEveryParameterToExactlyTheValueTheStateHolds)
+TEST_P (HostedPlugin, ARestoreSetsEveryParameterToExactlyTheValueTheStateHolds)
 {
     const std::vector<std::pair<const char*, float>> switchesOff = {
         { "Kick on", 0.0f }, { "Clap on", 0.0f }, { "Hats on", 0.0f }, { "Stabs on", 0.0f } };
@@ -155,6 +240,8 @@ TEST (HostedPlugin, ARestoreSetsEveryParameterToExactlyTheValueTheStateHolds)
     auto off = load();
     ASSERT_TRUE (defaults != nullptr && off != nullptr);
     setByName (*off, switchesOff);
+    settle (*defaults);
+    settle (*off);
 
     juce::MemoryBlock defaultState, offState;
     defaults->getStateInformation (defaultState);
@@ -167,40 +254,52 @@ TEST (HostedPlugin, ARestoreSetsEveryParameterToExactlyTheValueTheStateHolds)
     const auto partialState = hostStateWithComponentChunk (partialChunk);
 
     struct Case { const char* label; const std::vector<std::pair<const char*, float>>& before; const juce::MemoryBlock& state; juce::AudioPluginInstance& expected; };
-    const Case cases[] = {
+    std::vector<Case> cases {
         { "defaults after in-between values that read the same", inBetweenOn, defaultState, *defaults },
         { "switches off after in-between values that read Off", inBetweenOff, offState, *off },
-        { "a partial block after in-between values", inBetweenOn, partialState, *defaults },
     };
+    // A VST3 host hands the component a chunk of ours as it stands; an LV2 host keeps its own form.
+    if (GetParam().format == Format::vst3)
+        cases.push_back ({ "a partial block after in-between values", inBetweenOn, partialState, *defaults });
 
     for (const auto& c : cases)
     {
         auto plugin = load();
         ASSERT_NE (plugin, nullptr);
         setByName (*plugin, c.before);
+        settle (*plugin);
         plugin->setStateInformation (c.state.getData(), (int) c.state.getSize());
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
+        settle (*plugin);
 
+        // The host sees exactly those values (JUCE's LV2 host keeps its own copy of
+        // what it sent; the plug-in's saved state below shows what it holds).
         const auto seen = hostView (*plugin);
         const auto expected = hostView (c.expected);
-        for (size_t i = 0; i < seen.size(); ++i)
-        {
-            EXPECT_EQ (seen[i].first, expected[i].first) << c.label << ": " << plugin->getParameters()[(int) i]->getName (100);
-            EXPECT_EQ (seen[i].second, expected[i].second) << c.label << ": " << plugin->getParameters()[(int) i]->getName (100);
-        }
+        const auto own = ownParameters (*plugin);
+        if (GetParam().hostShowsThePluginsOwnTexts)
+            for (size_t i = 0; i < seen.size(); ++i)
+            {
+                EXPECT_EQ (seen[i].first, expected[i].first) << c.label << ": " << own[(int) i]->getName (100);
+                EXPECT_EQ (seen[i].second, expected[i].second) << c.label << ": " << own[(int) i]->getName (100);
+            }
+        EXPECT_EQ (stateOf (*plugin), stateOf (c.expected)) << c.label << ": the plug-in holds the state's values";
 
         // The state the plug-in saves next holds the same values.
         juce::MemoryBlock saved;
         plugin->getStateInformation (saved);
         auto again = load();
         again->setStateInformation (saved.getData(), (int) saved.getSize());
-        EXPECT_EQ (hostView (*again), expected) << c.label;
+        settle (*again);
+        EXPECT_EQ (stateOf (*again), stateOf (c.expected)) << c.label;
+        if (GetParam().hostShowsThePluginsOwnTexts)
+            EXPECT_EQ (hostView (*again), expected) << c.label;
     }
 }
 
-TEST (HostedPlugin, StateChunksThatAreNotOurStateChangeNothing)
+// A VST3 host hands the component its own chunk back; one that is not ours changes nothing.
+TEST (HostedVst3, StateChunksThatAreNotOurStateChangeNothing)
 {
-    auto plugin = load();
+    auto plugin = loadVst3();
     ASSERT_NE (plugin, nullptr);
     parameterNamed (*plugin, "Key")->setValueNotifyingHost (0.5f);
     parameterNamed (*plugin, "Volume")->setValueNotifyingHost (0.25f);
@@ -222,7 +321,7 @@ TEST (HostedPlugin, StateChunksThatAreNotOurStateChangeNothing)
     }
 }
 
-TEST (HostedPlugin, ProcessesFiniteAudioWithAPlayHeadTheTestControls)
+TEST_P (HostedPlugin, ProcessesFiniteAudioWithAPlayHeadTheTestControls)
 {
     auto plugin = load (44100.0, 256);
     ASSERT_NE (plugin, nullptr);
@@ -246,7 +345,7 @@ TEST (HostedPlugin, ProcessesFiniteAudioWithAPlayHeadTheTestControls)
     plugin->releaseResources();
 }
 
-TEST (HostedPlugin, PlaysTheGrooveWhileTheHostPlaysAndOnlyTailsAfterItStops)
+TEST_P (HostedPlugin, PlaysTheGrooveWhileTheHostPlaysAndOnlyTailsAfterItStops)
 {
     auto plugin = load (48000.0, 512);
     ASSERT_NE (plugin, nullptr);
@@ -279,10 +378,51 @@ TEST (HostedPlugin, PlaysTheGrooveWhileTheHostPlaysAndOnlyTailsAfterItStops)
     EXPECT_LT (*std::max_element (stoppedPeaks.begin() + 400, stoppedPeaks.end()), 0.01f);
 }
 
-TEST (HostedPlugin, TheBundleCarriesThePluginsAndTheFontsLicences)
+TEST_P (HostedPlugin, TheBundleCarriesThePluginsAndTheFontsLicences)
 {
-    const auto licences = juce::File (bundlePath).getChildFile ("Contents/Resources/licenses");
+    const auto licences = juce::File (GetParam().bundle).getChildFile (GetParam().licences);
     for (const char* name : { "GPL-3.txt", "Inter-OFL.txt", "SpaceGrotesk-OFL.txt", "README.txt" })
         EXPECT_TRUE (licences.getChildFile (name).existsAsFile()) << name;
     EXPECT_TRUE (licences.getChildFile ("Inter-OFL.txt").loadFileAsString().contains ("SIL OPEN FONT LICENSE Version 1.1"));
+}
+
+// An LV2 host's tempo and transport reach the plug-in as a VST3 host's do: the same
+// play head gives the same audio, sample for sample, in both formats.
+TEST (HostedFormats, TheLv2PlaysWhatTheVst3PlaysForTheSamePlayHead)
+{
+    auto render = [] (Format format, const char* bundle)
+    {
+        juce::String error;
+        auto plugin = pelmora::hosting::load ({ format, bundle }, 44100.0, 256, error);
+        EXPECT_NE (plugin, nullptr) << error;
+        juce::AudioBuffer<float> out (2, 0);
+        if (plugin == nullptr)
+            return out;
+
+        ControlledPlayHead head;
+        plugin->setPlayHead (&head);
+        plugin->prepareToPlay (44100.0, 256);
+        out.setSize (2, 256 * 700);
+        juce::AudioBuffer<float> block (2, 256);
+        juce::MidiBuffer midi;
+        for (int b = 0; b < 700; ++b)
+        {
+            // from beat 3.5 at 131 BPM, stopped for a moment in the middle
+            const bool playing = b < 400 || b >= 450;
+            head.set (playing, 131.0, 3.5 + b * 256 * 131.0 / 60.0 / 44100.0);
+            block.clear();
+            plugin->processBlock (block, midi);
+            for (int c = 0; c < 2; ++c)
+                out.copyFrom (c, b * 256, block, c, 0, 256);
+        }
+        return out;
+    };
+
+    const auto vst3 = render (Format::vst3, PELMORA_VST3_BUNDLE);
+    const auto lv2 = render (Format::lv2, PELMORA_LV2_BUNDLE);
+    ASSERT_EQ (vst3.getNumSamples(), lv2.getNumSamples());
+    EXPECT_GT (vst3.getMagnitude (0, 0, vst3.getNumSamples()), 0.1f);
+    for (int c = 0; c < 2; ++c)
+        for (int i = 0; i < vst3.getNumSamples(); ++i)
+            ASSERT_EQ (lv2.getSample (c, i), vst3.getSample (c, i)) << "channel " << c << ", sample " << i;
 }

@@ -27,10 +27,28 @@ public:
     }
 };
 
-// Loads a VST3 bundle as a host does. Returns null and fills `error` on failure.
+// A built plug-in bundle of one of the formats a host loads.
+enum class Format
+{
+    vst3,
+    lv2
+};
+
+struct Bundle
+{
+    Format format;
+    juce::String path; // the bundle folder (TWK Pelmora.vst3, TWK Pelmora.lv2)
+};
+
+// The description a host scanning the bundle would list (the first plug-in found),
+// or null.
+std::unique_ptr<juce::PluginDescription> describe (const Bundle& bundle);
+
+// Loads the bundle's plug-in as a host does. Returns null and fills `error` on failure.
+std::unique_ptr<juce::AudioPluginInstance> load (const Bundle& bundle, double sampleRate, int blockSize, juce::String& error);
+
+// The same for a VST3 bundle.
 std::unique_ptr<juce::AudioPluginInstance> loadVst3 (const juce::String& bundlePath, double sampleRate,
                                                       int blockSize, juce::String& error);
-
-// The description a host scanning the bundle would list (the first class found).
 std::unique_ptr<juce::PluginDescription> describeVst3 (const juce::String& bundlePath);
 } // namespace pelmora::hosting

@@ -1,0 +1,134 @@
+#include "AppWindow.h"
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+
+#include <cstring>
+
+namespace pelmora::test
+{
+namespace
+{
+// A window that closes while the test looks at it is not an error here.
+int ignoreErrors (Display*, XErrorEvent*)
+{
+    return 0;
+}
+} // namespace
+
+struct AppWindow::X11
+{
+    Display* display = nullptr;
+    ::Window window = 0;
+
+    ::Window findWindow (::Window under, const char* title);
+};
+
+AppWindow::AppWindow() : x (std::make_unique<X11>())
+{
+    x->display = XOpenDisplay (nullptr);
+    XSetErrorHandler (ignoreErrors);
+}
+
+AppWindow::~AppWindow()
+{
+    if (x->display != nullptr)
+        XCloseDisplay (x->display);
+}
+
+::Window AppWindow::X11::findWindow (::Window under, const char* title)
+{
+    // JUCE names its windows in UTF-8, which XFetchName does not return.
+    XTextProperty name {};
+    if (XGetWMName (display, under, &name) != 0 && name.value != nullptr)
+    {
+        const bool same = std::strcmp (reinterpret_cast<const char*> (name.value), title) == 0;
+        XFree (name.value);
+        XWindowAttributes attributes;
+        if (same && XGetWindowAttributes (display, under, &attributes) != 0 && attributes.map_state == IsViewable)
+            return under;
+    }
+
+    ::Window root = 0, parent = 0, *children = nullptr;
+    unsigned int count = 0;
+    ::Window found = 0;
+    if (XQueryTree (display, under, &root, &parent, &children, &count) != 0)
+    {
+        for (unsigned int i = 0; i < count && found == 0; ++i)
+            found = findWindow (children[i], title);
+        if (children != nullptr)
+            XFree (children);
+    }
+    return found;
+}
+
+bool AppWindow::waitFor (const char* title, int timeoutMs)
+{
+    if (x->display == nullptr)
+        return false;
+
+    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
+    while (juce::Time::getMillisecondCounter() < end)
+    {
+        x->window = x->findWindow (DefaultRootWindow (x->display), title);
+        if (x->window != 0)
+            return true;
+        juce::Thread::sleep (100);
+    }
+    return false;
+}
+
+bool AppWindow::stillOpen()
+{
+    XWindowAttributes attributes;
+    return x->window != 0 && XGetWindowAttributes (x->display, x->window, &attributes) != 0 && attributes.map_state == IsViewable;
+}
+
+juce::Rectangle<int> AppWindow::screenBounds()
+{
+    XWindowAttributes attributes;
+    if (x->window == 0 || XGetWindowAttributes (x->display, x->window, &attributes) == 0)
+        return {};
+
+    int left = 0, top = 0;
+    ::Window child = 0;
+    XTranslateCoordinates (x->display, x->window, DefaultRootWindow (x->display), 0, 0, &left, &top, &child);
+    return { left, top, attributes.width, attributes.height };
+}
+
+void AppWindow::click (juce::Point<int> inWindow)
+{
+    const auto at = screenBounds().getPosition() + inWindow;
+    XTestFakeMotionEvent (x->display, -1, at.x, at.y, CurrentTime);
+    XSync (x->display, False);
+    juce::Thread::sleep (100);
+    XTestFakeButtonEvent (x->display, 1, True, CurrentTime);
+    XSync (x->display, False);
+    juce::Thread::sleep (80);
+    XTestFakeButtonEvent (x->display, 1, False, CurrentTime);
+    XSync (x->display, False);
+}
+
+juce::Image AppWindow::picture()
+{
+    const auto bounds = screenBounds();
+    if (bounds.isEmpty())
+        return {};
+
+    XImage* pixels = XGetImage (x->display, x->window, 0, 0, (unsigned int) bounds.getWidth(), (unsigned int) bounds.getHeight(),
+                                AllPlanes, ZPixmap);
+    if (pixels == nullptr)
+        return {};
+
+    juce::Image image (juce::Image::RGB, bounds.getWidth(), bounds.getHeight(), false);
+    for (int row = 0; row < bounds.getHeight(); ++row)
+        for (int column = 0; column < bounds.getWidth(); ++column)
+        {
+            const auto p = XGetPixel (pixels, column, row);
+            image.setPixelAt (column, row, juce::Colour ((juce::uint8) ((p >> 16) & 0xff), (juce::uint8) ((p >> 8) & 0xff), (juce::uint8) (p & 0xff)));
+        }
+    XDestroyImage (pixels);
+    return image;
+}
+} // namespace pelmora::test

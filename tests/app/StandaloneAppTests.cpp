@@ -1,0 +1,278 @@
+// The standalone app as a person runs it: started on a virtual display, playing
+// through a JACK server (the dummy backend, started by the test) into a recorder,
+// driven with the real mouse, closed with its window's close button; and started
+// with no audio server and no sound card at all.
+#include "AppWindow.h"
+#include "JackRecorder.h"
+
+#include <juce_audio_formats/juce_audio_formats.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <csignal>
+#include <cstdlib>
+
+#include <spawn.h>
+#include <sys/wait.h>
+
+extern char** environ;
+
+namespace pelmora::test
+{
+namespace
+{
+constexpr const char* appTitle = "TWK Pelmora";
+constexpr int editorWidth = 1120;
+constexpr int editorHeight = 744;
+const juce::Rectangle<int> playButton { 976, 12, 130, 32 }; // in the editor
+
+// The JACK server of a run, on its dummy backend. It is stopped as a person stops
+// it (SIGTERM), so it takes its entry out of JACK's registry of running servers: a
+// killed server's entry stays, and JACK allows only a few.
+class JackServer
+{
+public:
+    bool start (const char* name)
+    {
+        const char* arguments[] = { "jackd", "--no-realtime", "-n", name, "-d", "dummy", "-r", "48000", "-p", "512", nullptr };
+        return posix_spawnp (&pid, "jackd", nullptr, nullptr, const_cast<char**> (arguments), environ) == 0;
+    }
+
+    ~JackServer()
+    {
+        if (pid <= 0)
+            return;
+        ::kill (pid, SIGTERM);
+        for (int i = 0; i < 100 && waitpid (pid, nullptr, WNOHANG) == 0; ++i)
+            juce::Thread::sleep (50);
+        if (waitpid (pid, nullptr, WNOHANG) == 0)
+        {
+            ::kill (pid, SIGKILL);
+            waitpid (pid, nullptr, 0);
+        }
+    }
+
+private:
+    pid_t pid = 0;
+};
+
+constexpr const char* serverName = "pelmora-test";
+
+// Each run gets a home of its own (the app keeps its settings there) and the test's
+// JACK server name, so nothing of the machine's is used or changed.
+class AppRun
+{
+public:
+    AppRun()
+        : home (juce::File::createTempFile ("pelmora-app-home"))
+    {
+        home.createDirectory();
+        setenv ("HOME", home.getFullPathName().toRawUTF8(), 1);
+        setenv ("JACK_DEFAULT_SERVER", serverName, 1);
+        setenv ("JACK_NO_START_SERVER", "1", 1);
+    }
+
+    ~AppRun()
+    {
+        if (app.isRunning())
+            app.kill();
+        home.deleteRecursively();
+    }
+
+    bool startJack() { return jack.start (serverName); }
+
+    bool startApp() { return app.start (juce::StringArray { PELMORA_STANDALONE_APP }, 0); }
+
+    // Quits with the close button of the window's title bar, as a person would.
+    void clickCloseButton (AppWindow& window)
+    {
+        const auto bounds = window.screenBounds();
+        const int border = (bounds.getWidth() - editorWidth) / 2;
+        const int titleBar = bounds.getHeight() - editorHeight - 2 * border;
+        window.click ({ bounds.getWidth() - border - titleBar / 2, border + titleBar / 2 });
+    }
+
+    juce::File home;
+    JackServer jack;
+    juce::ChildProcess app;
+};
+
+juce::Point<int> editorPoint (AppWindow& window, juce::Point<int> inEditor)
+{
+    const auto bounds = window.screenBounds();
+    const int border = (bounds.getWidth() - editorWidth) / 2;
+    return { border + inEditor.x, bounds.getHeight() - border - editorHeight + inEditor.y };
+}
+
+void savePicture (const juce::Image& image, const juce::String& name)
+{
+    const char* build = std::getenv ("PELMORA_BUILD_DIR");
+    if (build == nullptr || ! image.isValid())
+        return;
+    const auto file = juce::File (build).getChildFile ("editor-images").getChildFile (name);
+    file.getParentDirectory().createDirectory();
+    file.deleteFile();
+    juce::FileOutputStream out (file);
+    juce::PNGImageFormat().writeImageToStream (image, out);
+}
+
+// What the recorder heard, for a person to listen to.
+void saveRecording (const JackRecorder& recording, int frames, double rate, const juce::String& name)
+{
+    const char* build = std::getenv ("PELMORA_BUILD_DIR");
+    if (build == nullptr)
+        return;
+    juce::AudioBuffer<float> buffer (1, frames);
+    for (int i = 0; i < frames; ++i)
+        buffer.setSample (0, i, recording.mono (i));
+    const auto file = juce::File (build).getChildFile ("editor-images").getChildFile (name);
+    file.getParentDirectory().createDirectory();
+    file.deleteFile();
+    std::unique_ptr<juce::AudioFormatWriter> writer (juce::WavAudioFormat().createWriterFor (
+        new juce::FileOutputStream (file), rate, 1, 24, {}, 0));
+    if (writer != nullptr)
+        writer->writeFromAudioSampleBuffer (buffer, 0, frames);
+}
+
+float peakOf (const JackRecorder& recording, int start, int end)
+{
+    float peak = 0.0f;
+    for (int i = start; i < end; ++i)
+        peak = std::max (peak, std::abs (recording.mono (i)));
+    return peak;
+}
+
+// How fast the low end of the recording rises, per millisecond: the kicks stand
+// out. The signal is low-passed (the kick's body), its level taken per millisecond,
+// and the rise is the growth of that level over 10 ms.
+std::vector<float> lowEndRise (const JackRecorder& recording, int start, int end, double rate)
+{
+    const int hop = (int) (rate / 1000.0);
+    const int lag = 10;
+    const float coefficient = (float) std::exp (-2.0 * juce::MathConstants<double>::pi * 120.0 / rate);
+
+    std::vector<float> level;
+    float low = 0.0f, frameMax = 0.0f;
+    for (int i = start; i < end; ++i)
+    {
+        low = recording.mono (i) + coefficient * (low - recording.mono (i));
+        frameMax = std::max (frameMax, std::abs (low));
+        if ((i - start + 1) % hop == 0)
+        {
+            level.push_back (frameMax);
+            frameMax = 0.0f;
+        }
+    }
+
+    std::vector<float> rise (level.size(), 0.0f);
+    for (size_t i = lag; i < level.size(); ++i)
+        rise[i] = std::max (0.0f, level[i] - level[i - lag]);
+    return rise;
+}
+
+// The period, in milliseconds from 300 to 800, at which the rises repeat most:
+// the distance between kicks. A dropped period of the server or a stray onset
+// barely moves it.
+int kickPeriodMs (const std::vector<float>& rise)
+{
+    int best = 0;
+    double bestScore = -1.0;
+    for (int lagMs = 300; lagMs <= 800; ++lagMs)
+    {
+        double score = 0.0;
+        for (size_t i = 0; i + (size_t) lagMs < rise.size(); ++i)
+            score += rise[i] * rise[i + (size_t) lagMs];
+        score /= (double) (rise.size() - (size_t) lagMs);
+        if (score > bestScore)
+        {
+            bestScore = score;
+            best = lagMs;
+        }
+    }
+    return best;
+}
+
+// Strong rises at least 0.3 s apart: the onsets a listener hears as kicks.
+int countStrongOnsets (const std::vector<float>& rise)
+{
+    const float largest = *std::max_element (rise.begin(), rise.end());
+    int count = 0, last = -1000;
+    for (int i = 0; i < (int) rise.size(); ++i)
+        if (rise[(size_t) i] >= 0.4f * largest && i - last > 300)
+        {
+            ++count;
+            last = i;
+        }
+    return count;
+}
+} // namespace
+
+TEST (StandaloneApp, PlaysTheGrooveThroughJackWhenPlayIsPressedAndQuitsWithTheCloseButton)
+{
+    AppRun run;
+    ASSERT_TRUE (run.startJack());
+
+    std::unique_ptr<JackRecorder> recorder;
+    for (int attempt = 0; attempt < 50 && (recorder == nullptr || ! recorder->isOpen()); ++attempt)
+    {
+        juce::Thread::sleep (100);
+        recorder = std::make_unique<JackRecorder> (12.0);
+    }
+    ASSERT_TRUE (recorder->isOpen()) << "the JACK server did not start";
+    const double rate = recorder->sampleRate();
+
+    ASSERT_TRUE (run.startApp());
+    AppWindow window;
+    ASSERT_TRUE (window.waitFor (appTitle, 15000)) << "the app's window did not open";
+    ASSERT_TRUE (recorder->connectFrom (appTitle, 10000)) << "the app's outputs did not appear on the JACK server";
+
+    // A second of the app before PLAY: silence.
+    while (recorder->recordedFrames() < (int) rate)
+        juce::Thread::sleep (20);
+    const int pressed = recorder->recordedFrames();
+    EXPECT_LT (peakOf (*recorder, 0, pressed), 1.0e-5f) << "the app sounds before PLAY";
+
+    window.click (editorPoint (window, playButton.getCentre()));
+    while (recorder->recordedFrames() < pressed + (int) (4.0 * rate))
+        juce::Thread::sleep (20);
+    savePicture (window.picture(), "app-window-playing.png");
+
+    const int end = recorder->recordedFrames();
+    saveRecording (*recorder, end, rate, "app-recording.wav");
+    EXPECT_GT (peakOf (*recorder, pressed, end), 0.1f) << "PLAY starts the groove";
+
+    // Kicks a beat apart at the app's tempo, 124 BPM (483.9 ms).
+    const auto rise = lowEndRise (*recorder, pressed, end, rate);
+    EXPECT_GE (countStrongOnsets (rise), 6) << "kicks in four seconds";
+    EXPECT_NEAR (kickPeriodMs (rise), 60000.0 / 124.0, 5.0) << "the kicks' period, in ms";
+
+    run.clickCloseButton (window);
+    ASSERT_TRUE (run.app.waitForProcessToFinish (15000)) << "the app did not quit";
+    EXPECT_EQ (run.app.getExitCode(), 0u);
+    EXPECT_TRUE (run.home.getChildFile (".config/TWK Pelmora.settings").existsAsFile()) << "the app keeps its settings";
+}
+
+TEST (StandaloneApp, OpensAndQuitsCleanlyWithNoAudioServerAndNoSoundCard)
+{
+    AppRun run;
+    // No JACK server runs, and ALSA reads an empty configuration: no device at all.
+    const auto emptyAlsa = run.home.getChildFile ("alsa.conf");
+    emptyAlsa.replaceWithText ("");
+    setenv ("ALSA_CONFIG_PATH", emptyAlsa.getFullPathName().toRawUTF8(), 1);
+
+    ASSERT_TRUE (run.startApp());
+    AppWindow window;
+    const bool opened = window.waitFor (appTitle, 15000);
+    unsetenv ("ALSA_CONFIG_PATH");
+    ASSERT_TRUE (opened) << "the app's window did not open";
+
+    juce::Thread::sleep (1500);
+    ASSERT_TRUE (run.app.isRunning());
+    savePicture (window.picture(), "app-window-no-audio.png");
+
+    run.clickCloseButton (window);
+    ASSERT_TRUE (run.app.waitForProcessToFinish (15000)) << "the app did not quit";
+    EXPECT_EQ (run.app.getExitCode(), 0u);
+}
+} // namespace pelmora::test

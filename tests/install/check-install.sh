@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# What the main command installs for a user, into a home of its own: the VST3 and
+# LV2 bundles, the app on the PATH folder with a valid desktop entry and its icon.
+set -euo pipefail
+root="$1"
+build="$2"
+home="$(mktemp -d)"
+trap 'rm -rf "$home"' EXIT
+
+HOME="$home" PELMORA_BUILD_DIR="$build" bash "$root/scripts/install.sh"
+
+for path in ".vst3/TWK Pelmora.vst3/Contents/x86_64-linux/TWK Pelmora.so" \
+            ".lv2/TWK Pelmora.lv2/manifest.ttl" ".lv2/TWK Pelmora.lv2/libTWK Pelmora.so" \
+            ".local/bin/twk-pelmora" ".local/share/icons/hicolor/scalable/apps/twk-pelmora.svg" \
+            ".local/share/applications/twk-pelmora.desktop"; do
+    [[ -e "$home/$path" ]] || { echo "not installed: ~/$path"; exit 1; }
+done
+[[ -x "$home/.local/bin/twk-pelmora" ]] || { echo "the app is not executable"; exit 1; }
+
+entry="$home/.local/share/applications/twk-pelmora.desktop"
+desktop-file-validate "$entry"
+grep -q "^Exec=$home/.local/bin/twk-pelmora$" "$entry" || { echo "the desktop entry does not start the installed app"; exit 1; }
+grep -q "^Name=TWK Pelmora$" "$entry"
+echo "installed: VST3, LV2, the app with its desktop entry and icon"
+
+# Installing again replaces what is there.
+HOME="$home" PELMORA_BUILD_DIR="$build" bash "$root/scripts/install.sh"
+[[ $(find "$home/.lv2" -mindepth 1 -maxdepth 1 -name '*.lv2' | wc -l) == 1 ]] || { echo "a second install left two LV2 bundles"; exit 1; }
