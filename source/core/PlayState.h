@@ -2,6 +2,7 @@
 
 #include <array>
 #include <atomic>
+#include <cstdint>
 
 namespace pelmora
 {
@@ -19,5 +20,6 @@ struct PlayState
     std::array<std::atomic<int>, 4> triggerCounts {}; // per part; only ever increased, wraps freely
     std::atomic<int> currentChord { 0 };
     std::atomic<float> peakLevel { 0.0f };
+    std::atomic<std::uint32_t> blocksRendered { 0 }; // every block the audio device asked for; wraps freely
 };
 } // namespace pelmora

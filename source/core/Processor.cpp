@@ -80,6 +80,7 @@ double Processor::readHostPosition (double& hostPosition, bool& hostIsPlaying) c
 void Processor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
 {
     juce::ScopedNoDenormals noDenormals;
+    playState.blocksRendered.fetch_add (1, std::memory_order_relaxed);
 
     midi.clear();
     buffer.clear();

@@ -44,6 +44,12 @@ Editor::Editor (Processor& processorToEdit)
     buildGrooveColumn();
     buildExportBar();
 
+    if (processor.wrapperType == juce::AudioProcessor::wrapperType_Standalone)
+    {
+        audioNotice = std::make_unique<ui::AudioOutputNotice> (processor.playState.blocksRendered);
+        content.addChildComponent (*audioNotice);
+    }
+
     setSize (editorWidth, editorHeight);
     sendLookAndFeelChange();
     updateTransportLabel();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "../core/Processor.h"
+#include "../editor/ui/AudioOutputNotice.h"
 #include "../editor/ui/Knob.h"
 #include "../editor/ui/LedMeter.h"
 #include "../editor/ui/Selector.h"
@@ -94,6 +95,7 @@ public:
     Stepper keyStepper;
     ui::Knob tempoKnob, swingKnob, spaceKnob, volumeKnob;
     ui::LedMeter meter;
+    std::unique_ptr<ui::AudioOutputNotice> audioNotice; // in the standalone app only
     std::array<juce::TextButton, 5> exportPartButtons;
     int exportPart = 0;
     ExportButton wavButton { "WAV" }, midiButton { "MIDI" };

@@ -12,6 +12,8 @@ void Editor::resized()
     randomButton.setBounds (716, 12, 104, 32);
     lightsSelector.setBounds (828, 12, 140, 32);
     playButton.setBounds (976, 12, 130, 32);
+    if (audioNotice != nullptr)
+        audioNotice->setBounds (356, 17, 340, 22);
     stage.setBounds (stagePanel.reduced (12));
 
     for (size_t p = 0; p < partToggles.size(); ++p)

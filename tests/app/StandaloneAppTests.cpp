@@ -25,7 +25,9 @@ namespace
 constexpr const char* appTitle = "TWK Pelmora";
 constexpr int editorWidth = 1120;
 constexpr int editorHeight = 744;
-const juce::Rectangle<int> playButton { 976, 12, 130, 32 }; // in the editor
+const juce::Rectangle<int> playButton { 976, 12, 130, 32 };   // in the editor
+const juce::Rectangle<int> audioNotice { 356, 17, 340, 22 };  // in the editor
+const juce::Colour noticeRed { 0xffff5d6c };
 
 // The JACK server of a run, on its dummy backend. It is stopped as a person stops
 // it (SIGTERM), so it takes its entry out of JACK's registry of running servers: a
@@ -97,6 +99,22 @@ public:
     JackServer jack;
     juce::ChildProcess app;
 };
+
+// Whether the "no audio output" notice is in the picture of the window: its red
+// outline, which nothing else in that part of the header has.
+bool showsTheAudioNotice (const juce::Image& picture, juce::Point<int> editorOrigin)
+{
+    int red = 0;
+    const auto area = audioNotice + editorOrigin;
+    for (int y = area.getY(); y < area.getBottom(); ++y)
+        for (int x = area.getX(); x < area.getRight(); ++x)
+        {
+            const auto c = picture.getPixelAt (x, y);
+            red += std::abs (c.getRed() - noticeRed.getRed()) < 24 && std::abs (c.getGreen() - noticeRed.getGreen()) < 24
+                && std::abs (c.getBlue() - noticeRed.getBlue()) < 24;
+        }
+    return red > 100;
+}
 
 juce::Point<int> editorPoint (AppWindow& window, juce::Point<int> inEditor)
 {
@@ -236,7 +254,9 @@ TEST (StandaloneApp, PlaysTheGrooveThroughJackWhenPlayIsPressedAndQuitsWithTheCl
     window.click (editorPoint (window, playButton.getCentre()));
     while (recorder->recordedFrames() < pressed + (int) (4.0 * rate))
         juce::Thread::sleep (20);
-    savePicture (window.picture(), "app-window-playing.png");
+    const auto playing = window.picture();
+    savePicture (playing, "app-window-playing.png");
+    EXPECT_FALSE (showsTheAudioNotice (playing, editorPoint (window, {})));
 
     const int end = recorder->recordedFrames();
     saveRecording (*recorder, end, rate, "app-recording.wav");
@@ -267,9 +287,11 @@ TEST (StandaloneApp, OpensAndQuitsCleanlyWithNoAudioServerAndNoSoundCard)
     unsetenv ("ALSA_CONFIG_PATH");
     ASSERT_TRUE (opened) << "the app's window did not open";
 
-    juce::Thread::sleep (1500);
+    juce::Thread::sleep (2000);
     ASSERT_TRUE (run.app.isRunning());
-    savePicture (window.picture(), "app-window-no-audio.png");
+    const auto silent = window.picture();
+    savePicture (silent, "app-window-no-audio.png");
+    EXPECT_TRUE (showsTheAudioNotice (silent, editorPoint (window, {}))) << "the window says there is no audio output";
 
     run.clickCloseButton (window);
     ASSERT_TRUE (run.app.waitForProcessToFinish (15000)) << "the app did not quit";
