@@ -66,13 +66,13 @@ void drawLedWall (juce::Graphics& g, const StageFrame& f)
     }
 }
 
-void drawGlow (juce::Graphics& g, const StageFrame& f, TintedMask& glowMask)
+void drawGlow (StageCanvas& canvas, const StageFrame& f, TintedMask& glowMask)
 {
     if (! glowMask.isValid())
         return;
 
     const float alpha = std::min ((0.5f * f.kickHit + 0.5f) * 0.25f * f.E + 0.1f + 0.3f * f.kickHit * f.E, 1.0f);
-    glowMask.draw (g, f.c1.withAlpha (alpha), 0, 0);
+    glowMask.draw (canvas, f.c1.withAlpha (alpha), 0, 0);
 }
 
 void drawTruss (juce::Graphics& g, const StageFrame& f)
@@ -110,8 +110,9 @@ void drawTruss (juce::Graphics& g, const StageFrame& f)
 }
 } // namespace
 
-void drawBackdrop (juce::Graphics& g, const StageFrame& frame, const juce::Image& backdropImage, TintedMask& glowMask)
+void drawBackdrop (StageCanvas& canvas, const StageFrame& frame, const juce::Image& backdropImage, TintedMask& glowMask)
 {
+    auto& g = canvas.g;
     if (backdropImage.isValid())
     {
         g.setOpacity (1.0f); // images are drawn with the alpha of the current colour
@@ -119,11 +120,11 @@ void drawBackdrop (juce::Graphics& g, const StageFrame& frame, const juce::Image
     }
 
     drawLedWall (g, frame);
-    drawGlow (g, frame, glowMask);
+    drawGlow (canvas, frame, glowMask);
     drawTruss (g, frame);
 }
 
-void drawHaze (juce::Graphics& g, const StageFrame& f, TintedMask& hazeLayer, int layer, float alpha)
+void drawHaze (StageCanvas& canvas, const StageFrame& f, TintedMask& hazeLayer, int layer, float alpha)
 {
     if (! hazeLayer.isValid())
         return;
@@ -137,6 +138,29 @@ void drawHaze (juce::Graphics& g, const StageFrame& f, TintedMask& hazeLayer, in
 
     const auto colour = f.c1.interpolatedWith (juce::Colours::white, 0.55f).withAlpha (juce::jlimit (0.0f, 1.0f, alpha));
     for (const int right = (int) f.W; x < right; x += iw)
-        hazeLayer.draw (g, colour, x, y);
+        hazeLayer.draw (canvas, colour, x, y);
+}
+
+void drawClapAndVignette (StageCanvas& canvas, const StageFrame& f, const SpreadMask& vignette)
+{
+    const float clap = f.pulse[StageFrame::clap];
+    const bool flash = f.on[StageFrame::clap] > 0.0f && clap > 0.01f && ! f.calm;
+    const auto flashColour = juce::Colours::white.withAlpha (flash ? 0.17f * clap : 0.0f).getPixelARGB();
+
+    if (! vignette.isValid())
+    {
+        if (flash)
+            canvas.g.fillAll (juce::Colours::white.withAlpha (0.17f * clap));
+        return;
+    }
+
+    auto& pixels = canvas.pixels;
+    for (const auto& r : canvas.region)
+    {
+        const auto area = r.getIntersection (vignette.getBounds()).getIntersection ({ pixels.width, pixels.height });
+        for (int row = area.getY(); row < area.getBottom(); ++row)
+            pixelBlend::flashAndDarkenRow (pixels.getPixelPointer (area.getX(), row), vignette.row (row) + area.getX() * 3,
+                                           flashColour.getRed(), flashColour.getAlpha(), area.getWidth() * 3);
+    }
 }
 } // namespace pelmora::stageLayers

@@ -60,6 +60,7 @@ StageInputs StageView::readInputs() const noexcept
 void StageView::tick (double nowMs)
 {
     animation.tick (readInputs(), nowMs);
+    staleRegion = getLocalBounds();
     repaint();
 }
 
@@ -73,6 +74,7 @@ void StageView::resized()
 {
     rebuildCrowd();
     rebuildPictures();
+    staleRegion = getLocalBounds();
 }
 
 void StageView::rebuildCrowd()
@@ -87,7 +89,7 @@ void StageView::rebuildPictures()
 
     backdropImage = stagePictures::makeBackdrop (w, h);
     glowMask = TintedMask (stagePictures::makeGlowMask (w, h));
-    vignetteImage = stagePictures::makeVignette (w, h);
+    vignette = SpreadMask (stagePictures::makeVignette (w, h));
     hazeLayers[0] = TintedMask (stagePictures::makeHazeLayer (hazeTextures[0], w, h, 0.62f));
     hazeLayers[1] = TintedMask (stagePictures::makeHazeLayer (hazeTextures[1], w, h, 0.55f));
 }
@@ -106,27 +108,47 @@ juce::String StageView::barBeatText() const
 
 void StageView::paint (juce::Graphics& g)
 {
+    redrawStaleRegion();
+    g.setOpacity (1.0f); // the picture is drawn with the alpha of whatever colour the context holds
+    g.drawImageAt (framePicture, 0, 0);
+}
+
+void StageView::redrawStaleRegion()
+{
+    const auto bounds = getLocalBounds();
+    if (framePicture.getBounds() != bounds)
+    {
+        framePicture = juce::Image (juce::Image::RGB, std::max (bounds.getWidth(), 1), std::max (bounds.getHeight(), 1),
+                                    true, juce::SoftwareImageType());
+        staleRegion = bounds;
+    }
+
+    staleRegion.clipTo (bounds);
+    if (staleRegion.isEmpty())
+        return;
+
+    juce::Graphics g (framePicture);
+    g.reduceClipRegion (staleRegion);
+    juce::Image::BitmapData pixels (framePicture, juce::Image::BitmapData::readWrite);
+    StageCanvas canvas { g, pixels, staleRegion };
+    drawScene (canvas);
+    staleRegion.clear();
+}
+
+void StageView::drawScene (StageCanvas& canvas)
+{
+    auto& g = canvas.g;
     const auto frame = StageFrame::from (animation, (float) getWidth(), (float) getHeight());
 
-    stageLayers::drawBackdrop (g, frame, backdropImage, glowMask);
-    stageLayers::drawHaze (g, frame, hazeLayers[0], 0, 0.3f * frame.E + 0.3f);
+    stageLayers::drawBackdrop (canvas, frame, backdropImage, glowMask);
+    stageLayers::drawHaze (canvas, frame, hazeLayers[0], 0, 0.3f * frame.E + 0.3f);
     djBooth::draw (g, frame);
     stageLayers::drawBeams (g, frame);
     if (frame.on[StageFrame::hats] > 0.0f && frame.playing && ! frame.calm)
         stageLayers::drawLasers (g, frame);
-    stageLayers::drawHaze (g, frame, hazeLayers[1], 1, 0.25f * frame.E + 0.22f);
+    stageLayers::drawHaze (canvas, frame, hazeLayers[1], 1, 0.25f * frame.E + 0.22f);
     crowdPainter::drawCrowd (g, frame, crowd);
-
-    // The clap flash; the calm lights leave it out.
-    const float clap = frame.pulse[StageFrame::clap];
-    if (frame.on[StageFrame::clap] > 0.0f && clap > 0.01f && ! frame.calm)
-        g.fillAll (juce::Colours::white.withAlpha (0.17f * clap));
-
-    if (vignetteImage.isValid())
-    {
-        g.setOpacity (1.0f); // whatever colour the context holds
-        g.drawImageAt (vignetteImage, 0, 0);
-    }
+    stageLayers::drawClapAndVignette (canvas, frame, vignette);
 
     readOuts::drawStatus (g, statusText(), frame.playing);
     if (frame.playing)

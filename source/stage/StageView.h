@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Dancer.h"
+#include "PixelBlend.h"
 #include "StageAnimation.h"
 #include "TintedMask.h"
 
@@ -18,6 +19,9 @@ class Processor;
 // The animated dance venue at the top of the editor. It follows the processor's
 // play state: every note flashes its part on stage, the crowd moves on the beat,
 // and the light colours follow the chords. The editor calls tick 30 times a second.
+//
+// The view keeps its last frame in a picture of its own and redraws only the
+// parts of it that a tick has changed; painting copies the picture.
 class StageView : public juce::Component,
                   public juce::SettableTooltipClient
 {
@@ -45,6 +49,8 @@ private:
     StageInputs readInputs() const noexcept;
     void rebuildCrowd();
     void rebuildPictures();
+    void redrawStaleRegion();
+    void drawScene (StageCanvas& canvas);
 
     Processor& processor;
     std::vector<Dancer> crowd;
@@ -52,8 +58,11 @@ private:
     std::array<TintedMask, 2> hazeLayers;   // drawn as masks in the light colour
     juce::Image backdropImage;
     TintedMask glowMask;
-    juce::Image vignetteImage;
+    SpreadMask vignette;
     StageAnimation animation;
+
+    juce::Image framePicture;              // RGB, the view's size
+    juce::RectangleList<int> staleRegion;  // the part of it the next paint redraws
 
     std::array<const std::atomic<float>*, 4> partOnValues {};
     const std::atomic<float>* lightsValue = nullptr;
