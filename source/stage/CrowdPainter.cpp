@@ -125,30 +125,20 @@ struct Torso
     float cx, halfWidth, sidesTop, bottom;
 };
 
-// Fills the figure shifted by offset, as one pass of the rim light. The body is
-// opaque and is filled over it afterwards, so below the shoulders only the two
-// thin strips at the torso's sides can still show; there the shifted figure is
-// just the shifted torso, and two rectangles stand in for the whole outline.
-void fillRim (juce::Graphics& g, const juce::Path& figure, const Torso& torso, juce::Point<float> offset, juce::Colour colour)
+// The part of one pass of the rim light below the shoulders. The body is opaque
+// and is filled over it afterwards, so there only the two thin strips at the
+// torso's sides can still show; there the shifted figure is just the shifted
+// torso, and two rectangles stand in for the whole outline.
+void fillRimBelowShoulders (juce::Graphics& g, const Torso& torso, int split, const Silhouette::Rim& rim)
 {
-    g.setColour (colour);
-    const int split = (int) std::ceil (torso.sidesTop) + 1;
-
-    {
-        const auto transform = juce::AffineTransform::translation (offset);
-        const auto shape = figure.getBoundsTransformed (transform);
-        drawWithin (g, shape.withBottom (std::min (shape.getBottom(), (float) split - 1.0f)), [&]
-        {
-            g.reduceClipRegion (juce::Rectangle<int>::leftTopRightBottom (-0x4000, -0x4000, 0x4000, split));
-            g.fillPath (figure, transform);
-        });
-    }
-
+    const auto offset = rim.offset;
     const float left = torso.cx - torso.halfWidth + offset.x;
     const float right = torso.cx + torso.halfWidth + offset.x;
     const float lower = torso.bottom + offset.y;
     if (lower <= (float) split)
         return;
+
+    g.setColour (rim.colour);
 
     // The body covers every whole pixel between its sides; a pixel of margin either way.
     const float coveredLeft = std::ceil (torso.cx - torso.halfWidth) + 1.0f;
@@ -181,7 +171,7 @@ void drawPhoneLight (juce::Graphics& g, juce::Point<float> hand, float u)
 }
 } // namespace
 
-void drawDancer (juce::Graphics& g, const StageFrame& f, const Dancer& d, float groundY,
+void drawDancer (StageCanvas& canvas, Silhouette& silhouette, const StageFrame& f, const Dancer& d, float groundY,
                  juce::Colour bodyColour, juce::Colour rimColour)
 {
     const float u = f.H * d.scale / 420.0f;
@@ -202,23 +192,31 @@ void drawDancer (juce::Graphics& g, const StageFrame& f, const Dancer& d, float 
     addHair (figure, d.hairStyle, hx, hy, hr, u, pose.swayX);
     const auto light = addRaisedArms (figure, f, d, pose, u, cx, shoulderY, hw);
 
-    // Light along the top and upper sides, then the dark body over it.
+    // Light along the top and upper sides, then the dark body over it. Below the
+    // top of the torso's straight sides the figure is just the torso, a rectangle.
     const float o = std::max (0.7f * u, 1.0f) * 1.3f;
     const float sidesTop = shoulderY + 12.0f * u;
     const Torso torso { cx, hw, sidesTop, bottom };
-    fillRim (g, figure, torso, { 0.0f, -o }, rimColour);
-    fillRim (g, figure, torso, { -0.8f * o, -0.3f * o }, rimColour.withMultipliedAlpha (0.5f));
-    fillRim (g, figure, torso, { 0.8f * o, -0.3f * o }, rimColour.withMultipliedAlpha (0.5f));
+    const int split = (int) std::ceil (sidesTop) + 1;
+    const Silhouette::Rim rims[] = { { { 0.0f, -o }, rimColour },
+                                     { { -0.8f * o, -0.3f * o }, rimColour.withMultipliedAlpha (0.5f) },
+                                     { { 0.8f * o, -0.3f * o }, rimColour.withMultipliedAlpha (0.5f) } };
 
-    jassert (bodyColour.isOpaque());
+    silhouette.draw (canvas, figure, { rims[0], rims[1], rims[2] }, bodyColour,
+                     juce::Rectangle<int>::leftTopRightBottom (-0x4000, -0x4000, 0x4000, split));
+
+    auto& g = canvas.g;
+    for (const auto& rim : rims)
+        fillRimBelowShoulders (g, torso, split, rim);
     g.setColour (bodyColour);
-    fillPathWithin (g, figure);
+    if (bottom > (float) split)
+        g.fillRect (juce::Rectangle<float>::leftTopRightBottom (cx - hw, (float) split, cx + hw, bottom));
 
     if (light.has_value())
         drawPhoneLight (g, *light, u);
 }
 
-void drawCrowd (juce::Graphics& g, const StageFrame& f, const std::vector<Dancer>& crowd)
+void drawCrowd (StageCanvas& canvas, Silhouette& silhouette, const StageFrame& f, const std::vector<Dancer>& crowd)
 {
     const float groundY[] = { 0.665f * f.H, 0.8f * f.H, f.H };
     const float rimAlpha[] = { 0.3f, 0.42f, 0.55f };
@@ -229,7 +227,7 @@ void drawCrowd (juce::Graphics& g, const StageFrame& f, const std::vector<Dancer
     for (const auto& dancer : crowd)
     {
         const auto r = (size_t) juce::jlimit (0, 2, dancer.row);
-        drawDancer (g, f, dancer, groundY[r], body[r], rimBase[r].withAlpha ((0.5f * f.E + 0.5f) * rimAlpha[r]));
+        drawDancer (canvas, silhouette, f, dancer, groundY[r], body[r], rimBase[r].withAlpha ((0.5f * f.E + 0.5f) * rimAlpha[r]));
     }
 }
 } // namespace pelmora::crowdPainter

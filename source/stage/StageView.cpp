@@ -147,7 +147,7 @@ void StageView::drawScene (StageCanvas& canvas)
     if (frame.on[StageFrame::hats] > 0.0f && frame.playing && ! frame.calm)
         stageLayers::drawLasers (g, frame);
     stageLayers::drawHaze (canvas, frame, hazeLayers[1], 1, 0.25f * frame.E + 0.22f);
-    crowdPainter::drawCrowd (g, frame, crowd);
+    crowdPainter::drawCrowd (canvas, silhouette, frame, crowd);
     stageLayers::drawClapAndVignette (canvas, frame, vignette);
 
     readOuts::drawStatus (g, statusText(), frame.playing);

@@ -2,6 +2,7 @@
 
 #include "Dancer.h"
 #include "PixelBlend.h"
+#include "Silhouette.h"
 #include "StageAnimation.h"
 #include "TintedMask.h"
 
@@ -61,6 +62,7 @@ private:
     SpreadMask vignette;
     StageAnimation animation;
 
+    Silhouette silhouette;                 // the crowd's drawing, kept for its buffers
     juce::Image framePicture;              // RGB, the view's size
     juce::RectangleList<int> staleRegion;  // the part of it the next paint redraws
 
