@@ -190,6 +190,18 @@ void addArm (juce::Path& figure, float unit, juce::Point<float> shoulder, juce::
     figure.addEllipse (hand.x - 6.0f * unit, hand.y - 6.0f * unit, 12.0f * unit, 12.0f * unit);
 }
 
+juce::Rectangle<float> bounds (const StageFrame& frame)
+{
+    const auto booth = measure (frame);
+    const float s = booth.s;
+
+    // the figure with its rims either side and above, and the desk with its decks and mixer
+    const auto figure = makeFigure (frame, booth).getBounds().expanded (1.6f, 1.8f);
+    const auto desk = juce::Rectangle<float>::leftTopRightBottom (booth.cx - 150.0f * s, booth.deskTop - std::max (13.0f * s, 4.0f),
+                                                                  booth.cx + 150.0f * s, 0.585f * frame.H);
+    return figure.getUnion (desk).expanded (2.0f);
+}
+
 void draw (juce::Graphics& g, const StageFrame& frame)
 {
     const auto booth = measure (frame);

@@ -5,6 +5,7 @@
 #include "DjBooth.h"
 #include "HazeTextures.h"
 #include "ReadOuts.h"
+#include "StageChanges.h"
 #include "StageLayers.h"
 #include "StagePictures.h"
 #include "core/ParameterIds.h"
@@ -37,6 +38,7 @@ StageView::StageView (Processor& processorToFollow)
     chordsValue = processor.parameters.getRawParameterValue (ids::chords);
 
     hazeTextures = makeHazeTextures();
+    shown = shownNow();
 }
 
 StageView::~StageView() = default;
@@ -57,11 +59,25 @@ StageInputs StageView::readInputs() const noexcept
     return in;
 }
 
+ShownFrame StageView::shownNow() const
+{
+    return { StageFrame::from (animation, (float) getWidth(), (float) getHeight()), statusText(), barBeatText() };
+}
+
 void StageView::tick (double nowMs)
 {
     animation.tick (readInputs(), nowMs);
-    staleRegion = getLocalBounds();
-    repaint();
+
+    auto next = shownNow();
+    const StageSetting setting { crowd, { hazeLayers[0].getBounds(), hazeLayers[1].getBounds() } };
+    const auto changed = stageChanges::between (shown, next, setting);
+    shown = std::move (next);
+
+    for (const auto& r : changed)
+    {
+        staleRegion.add (r);
+        repaint (r);
+    }
 }
 
 void StageView::mouseUp (const juce::MouseEvent&)
@@ -74,6 +90,7 @@ void StageView::resized()
 {
     rebuildCrowd();
     rebuildPictures();
+    shown = shownNow();
     staleRegion = getLocalBounds();
 }
 
@@ -144,14 +161,13 @@ void StageView::drawScene (StageCanvas& canvas)
     stageLayers::drawHaze (canvas, frame, hazeLayers[0], 0, 0.3f * frame.E + 0.3f);
     djBooth::draw (g, frame);
     stageLayers::drawBeams (g, frame);
-    if (frame.on[StageFrame::hats] > 0.0f && frame.playing && ! frame.calm)
-        stageLayers::drawLasers (g, frame);
+    stageLayers::drawLasers (g, frame);
     stageLayers::drawHaze (canvas, frame, hazeLayers[1], 1, 0.25f * frame.E + 0.22f);
     crowdPainter::drawCrowd (canvas, silhouette, frame, crowd);
     stageLayers::drawClapAndVignette (canvas, frame, vignette);
 
-    readOuts::drawStatus (g, statusText(), frame.playing);
+    readOuts::drawStatus (g, shown.status, frame.playing);
     if (frame.playing)
-        readOuts::drawBarBeat (g, barBeatText(), getWidth());
+        readOuts::drawBarBeat (g, shown.barBeat, getWidth());
 }
 } // namespace pelmora

@@ -4,6 +4,7 @@
 #include "PixelBlend.h"
 #include "Silhouette.h"
 #include "StageAnimation.h"
+#include "StageChanges.h"
 #include "TintedMask.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -30,7 +31,8 @@ public:
     explicit StageView (Processor& processorToFollow);
     ~StageView() override;
 
-    // Advances the animation to nowMs (milliseconds of Time::getMillisecondCounterHiRes) and repaints.
+    // Advances the animation to nowMs (milliseconds of Time::getMillisecondCounterHiRes)
+    // and repaints the parts of the view that change.
     void tick (double nowMs);
 
     void mouseUp (const juce::MouseEvent& event) override;
@@ -48,6 +50,7 @@ public:
 
 private:
     StageInputs readInputs() const noexcept;
+    ShownFrame shownNow() const;
     void rebuildCrowd();
     void rebuildPictures();
     void redrawStaleRegion();
@@ -61,6 +64,7 @@ private:
     TintedMask glowMask;
     SpreadMask vignette;
     StageAnimation animation;
+    ShownFrame shown;                      // the frame the view shows, as of the last tick
 
     Silhouette silhouette;                 // the crowd's drawing, kept for its buffers
     juce::Image framePicture;              // RGB, the view's size

@@ -15,6 +15,7 @@ public:
 
     bool isValid() const noexcept { return mask.isValid(); }
     int getWidth() const noexcept { return mask.getWidth(); }
+    juce::Rectangle<int> getBounds() const noexcept { return mask.getBounds(); }
 
     // Lays the mask, tinted, over the canvas's region with its top left at (x, y).
     void draw (StageCanvas& canvas, juce::Colour colour, int x, int y);
