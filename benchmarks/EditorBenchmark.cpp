@@ -8,11 +8,13 @@
 //
 //   xvfb-run -a -s "-screen 0 1920x1080x24" build/benchmarks/pelmora_editor_benchmark [--seconds 5] [--runs 5]
 //
-// With --frames N [--stopped] it runs N frames without the clock instead (the
-// timer's work on a fixed frame clock, each frame painted at once), so that
-// callgrind counts the same work every time:
+// With --frames N [--stopped] it runs N frames without the clock instead: the
+// timer's work on a fixed frame clock, and after every frame the repaints it
+// asked for, painted as a native window does but into an image (ImagePeer), so
+// that callgrind counts the same work every time:
 //
-//   valgrind --tool=callgrind build/benchmarks/pelmora_editor_benchmark --frames 120
+//   valgrind --tool=callgrind --toggle-collect='*measuredFrame*' build/benchmarks/pelmora_editor_benchmark --frames 60
+#include "ImagePeer.h"
 #include "core/Processor.h"
 #include "editor/Editor.h"
 
@@ -157,49 +159,78 @@ int realTime (double seconds, int runs)
     return 0;
 }
 
-// The timer's work on a fixed frame clock with the play state published as a
-// groove would, every frame painted at once: the same work on every run.
+// Publishes what a running groove would: kick every beat, clap on 2 and 4, hats
+// on the off-beats, a stab every other bar, and a level for the meter.
+class PublishedGroove
+{
+public:
+    explicit PublishedGroove (pelmora::PlayState& s) : state (s) {}
+
+    void publish (double nowMs, bool playing)
+    {
+        state.previewOn = playing;
+        state.playing = playing;
+        if (! playing)
+            return;
+
+        const double beat = 124.0 * nowMs / 60000.0;
+        state.positionBeats = beat;
+        for (; nextHalfBeat <= beat; nextHalfBeat += 0.5)
+        {
+            const bool onBeat = std::fmod (nextHalfBeat, 1.0) == 0.0;
+            state.triggerCounts[onBeat ? 0 : 2].fetch_add (1);
+            if (onBeat && std::fmod (nextHalfBeat, 2.0) == 1.0)
+                state.triggerCounts[1].fetch_add (1);
+            if (std::fmod (nextHalfBeat, 8.0) == 0.0)
+                state.triggerCounts[3].fetch_add (1);
+        }
+        state.peakLevel = 0.3f + 0.2f * (float) std::abs (std::sin (nowMs * 0.01));
+    }
+
+private:
+    pelmora::PlayState& state;
+    double nextHalfBeat = 0.0;
+};
+
+using EditorOnImage = pelmora::OnImagePeer<pelmora::Editor>;
+
+// One frame: what the editor's timer does, then the repaint it caused.
+void runFrame (EditorOnImage& editor, double nowMs)
+{
+    editor.stage.tick (nowMs);
+    editor.updateTransportLabel();
+    editor.meter.setLevel (editor.processor.playState.peakLevel.exchange (0.0f));
+    editor.imagePeer().paintPending();
+}
+
+// A frame that is measured (the name callgrind's --toggle-collect looks for, so never inlined).
+#if defined (__GNUC__)
+__attribute__ ((noinline))
+#endif
+void measuredFrame (EditorOnImage& editor, double nowMs)
+{
+    runFrame (editor, nowMs);
+}
+
 int fixedFrames (int frames, bool playing)
 {
-    OpenEditor open;
-    auto& editor = *open.editor;
-    auto& state = open.processor.playState;
+    pelmora::Processor processor;
+    EditorOnImage editor (processor);
     editor.stopTimer();
-    runMessageLoop (0.5);
+    editor.imagePeer().paintPending();
+    PublishedGroove groove (processor.playState);
 
     constexpr double frameMs = 1000.0 / 30.0;
-    constexpr double bpm = 124.0;
-    double nextHalfBeat = 0.0;
-    auto* peer = editor.getPeer();
-
     for (int frame = 0; frame < 300 + frames; ++frame)
     {
         const double now = frame * frameMs;
-        state.previewOn = playing;
-        state.playing = playing;
-        if (playing)
-        {
-            const double beat = bpm * now / 60000.0;
-            state.positionBeats = beat;
-            for (; nextHalfBeat <= beat; nextHalfBeat += 0.5)
-            {
-                const bool onBeat = std::fmod (nextHalfBeat, 1.0) == 0.0;
-                state.triggerCounts[onBeat ? 0 : 2].fetch_add (1);
-                if (onBeat && std::fmod (nextHalfBeat, 2.0) == 1.0)
-                    state.triggerCounts[1].fetch_add (1);
-                if (std::fmod (nextHalfBeat, 8.0) == 0.0)
-                    state.triggerCounts[3].fetch_add (1);
-            }
-            state.peakLevel = 0.3f + 0.2f * (float) std::abs (std::sin (now * 0.01));
-        }
-
-        editor.stage.tick (now);
-        editor.updateTransportLabel();
-        editor.meter.setLevel (state.peakLevel.exchange (0.0f));
-        if (peer != nullptr)
-            peer->performAnyPendingRepaintsNow();
+        groove.publish (now, playing);
+        if (frame < 300)
+            runFrame (editor, now);
+        else
+            measuredFrame (editor, now);
     }
-    std::printf ("%d frames %s\n", frames, playing ? "playing" : "stopped");
+    std::printf ("%d frames %s (after 300 to settle)\n", frames, playing ? "playing" : "stopped");
     return 0;
 }
 } // namespace
