@@ -159,7 +159,7 @@ void StageView::drawScene (StageCanvas& canvas)
 
     stageLayers::drawBackdrop (canvas, frame, backdropImage, glowMask);
     stageLayers::drawHaze (canvas, frame, hazeLayers[0], 0, 0.3f * frame.E + 0.3f);
-    djBooth::draw (g, frame);
+    djBooth::draw (canvas, silhouette, frame);
     stageLayers::drawBeams (g, frame);
     stageLayers::drawLasers (g, frame);
     stageLayers::drawHaze (canvas, frame, hazeLayers[1], 1, 0.25f * frame.E + 0.22f);

@@ -66,7 +66,7 @@ private:
     StageAnimation animation;
     ShownFrame shown;                      // the frame the view shows, as of the last tick
 
-    Silhouette silhouette;                 // the crowd's drawing, kept for its buffers
+    Silhouette silhouette;                 // the DJ's and the crowd's drawing, kept for its buffers
     juce::Image framePicture;              // RGB, the view's size
     juce::RectangleList<int> staleRegion;  // the part of it the next paint redraws
 
