@@ -1,6 +1,8 @@
-// The stage repaints fully 30 times a second on the message thread, in the
+// The stage is ticked 30 times a second on the message thread and drawn in the
 // framework's software renderer. This measures one frame at the editor's size
-// in a playing, high-energy state: the tick, then the paint of the whole view.
+// in a playing, high-energy state (and one with the transport stopped): the
+// tick, then the paint of the whole view, which redraws whatever the tick
+// changed into the view's own picture and copies that picture out.
 #include "core/Processor.h"
 #include "stage/StageView.h"
 

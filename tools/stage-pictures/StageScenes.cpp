@@ -144,13 +144,10 @@ struct StageScene
     }
 };
 
-// Preview at full energy with full lights, at the moment all four parts hit:
-// the clap's flash, the lasers, the raised arms and the second colour scene.
-juce::Image previewFull (Painting painting)
+// Plays the groove for the given number of frames, then one more on which all four parts hit.
+juce::Image playUpToAHitOfEveryPart (StageScene& s, Groove& groove, int frames)
 {
-    StageScene s (painting);
-    Groove groove (s.processor, false, 124.0);
-    s.run.frames (225, [&] (double now) { groove.play (now); });
+    s.run.frames (frames, [&] (double now) { groove.play (now); });
     s.run.frames (1, [&] (double now)
     {
         groove.play (now);
@@ -158,6 +155,15 @@ juce::Image previewFull (Painting painting)
             groove.hit (part);
     });
     return s.run.picture();
+}
+
+// Preview at full energy with full lights, at the moment all four parts hit:
+// the clap's flash, the lasers, the raised arms and the second colour scene.
+juce::Image previewFull (Painting painting)
+{
+    StageScene s (painting);
+    Groove groove (s.processor, false, 124.0);
+    return playUpToAHitOfEveryPart (s, groove, 225);
 }
 
 // A view that has never played: the room drifting on its own.
@@ -186,14 +192,7 @@ juce::Image hostCalm (Painting painting)
     StageScene s (painting);
     setPlainValue (s.processor, ids::lights, 1.0f);
     Groove groove (s.processor, true, 123.6);
-    s.run.frames (240, [&] (double now) { groove.play (now); });
-    s.run.frames (1, [&] (double now)
-    {
-        groove.play (now);
-        for (int part = 0; part < 4; ++part)
-            groove.hit (part);
-    });
-    return s.run.picture();
+    return playUpToAHitOfEveryPart (s, groove, 240);
 }
 
 // Another progression and the hats off: the light colours a third of a second
