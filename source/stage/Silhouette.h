@@ -3,6 +3,7 @@
 #include "StageCanvas.h"
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <initializer_list>
 #include <vector>
