@@ -1,6 +1,8 @@
-// The stage repaints fully 30 times a second on the message thread, in the
+// The stage is ticked 30 times a second on the message thread and drawn in the
 // framework's software renderer. This measures one frame at the editor's size
-// in a playing, high-energy state: the tick, then the paint of the whole view.
+// in a playing, high-energy state (and one with the transport stopped): the
+// tick, then the paint of the whole view, which redraws whatever the tick
+// changed into the view's own picture and copies that picture out.
 #include "core/Processor.h"
 #include "stage/StageView.h"
 
@@ -76,6 +78,27 @@ void stageFrame (benchmark::State& state)
     state.counters["energy"] = view.animationState().energy;
 }
 
+// The same frame with the transport stopped: the room drifts on its own.
+void stageFrameStopped (benchmark::State& state)
+{
+    pelmora::Processor processor;
+    pelmora::StageView view (processor);
+    view.setSize (stageWidth, stageHeight);
+
+    double now = 0.0;
+    for (int frame = 0; frame < 300; ++frame)
+        view.tick (now += frameMs);
+
+    juce::Image canvas (juce::Image::RGB, stageWidth, stageHeight, true);
+    for (auto _ : state)
+    {
+        view.tick (now += frameMs);
+        juce::Graphics g (canvas);
+        view.paintEntireComponent (g, true);
+        benchmark::DoNotOptimize (canvas.getPixelAt (stageWidth / 2, stageHeight / 2));
+    }
+}
+
 void stageResize (benchmark::State& state)
 {
     pelmora::Processor processor;
@@ -90,7 +113,14 @@ void stageResize (benchmark::State& state)
 } // namespace
 
 BENCHMARK (stageFrame)->Unit (benchmark::kMillisecond)->MinTime (2.0)->Repetitions (5)->ReportAggregatesOnly (true);
+BENCHMARK (stageFrameStopped)->Unit (benchmark::kMillisecond)->MinTime (2.0)->Repetitions (5)->ReportAggregatesOnly (true);
 BENCHMARK (stageResize)->Unit (benchmark::kMillisecond);
+
+// Thirty frames of each, for instruction counts that do not depend on timing:
+//   valgrind --tool=callgrind --toggle-collect='pelmora::StageView::tick*' --toggle-collect='juce::Component::paintEntireComponent*'
+//       build/benchmarks/pelmora_stage_benchmark --benchmark_filter=Counted
+BENCHMARK (stageFrame)->Name ("stageFrameCounted")->Unit (benchmark::kMillisecond)->Iterations (30);
+BENCHMARK (stageFrameStopped)->Name ("stageFrameStoppedCounted")->Unit (benchmark::kMillisecond)->Iterations (30);
 
 int main (int argc, char** argv)
 {

@@ -37,6 +37,7 @@ Editor::Editor (Processor& processorToEdit)
 
     logo = juce::Drawable::createFromImageData (BinaryData::twklogo_svg, (size_t) BinaryData::twklogo_svgSize);
 
+    content.setOpaque (true); // it fills the whole window with the background
     addAndMakeVisible (content);
 
     buildHeaderControls();

@@ -118,37 +118,20 @@ std::optional<juce::Point<float>> addRaisedArms (juce::Path& figure, const Stage
     return light;
 }
 
-// The straight part of a dancer's torso: from sidesTop down, nothing else of the
-// figure reaches (arms, neck and hair all end above it).
-struct Torso
+// The part of one pass of the rim light below the shoulders. The body is opaque
+// and is filled over it afterwards, so there only the two thin strips at the
+// torso's sides can still show; there the shifted figure is just the shifted
+// torso, and two rectangles stand in for the whole outline.
+void fillRimBelowShoulders (juce::Graphics& g, const Torso& torso, int split, const Silhouette::Rim& rim)
 {
-    float cx, halfWidth, sidesTop, bottom;
-};
-
-// Fills the figure shifted by offset, as one pass of the rim light. The body is
-// opaque and is filled over it afterwards, so below the shoulders only the two
-// thin strips at the torso's sides can still show; there the shifted figure is
-// just the shifted torso, and two rectangles stand in for the whole outline.
-void fillRim (juce::Graphics& g, const juce::Path& figure, const Torso& torso, juce::Point<float> offset, juce::Colour colour)
-{
-    g.setColour (colour);
-    const int split = (int) std::ceil (torso.sidesTop) + 1;
-
-    {
-        const auto transform = juce::AffineTransform::translation (offset);
-        const auto shape = figure.getBoundsTransformed (transform);
-        drawWithin (g, shape.withBottom (std::min (shape.getBottom(), (float) split - 1.0f)), [&]
-        {
-            g.reduceClipRegion (juce::Rectangle<int>::leftTopRightBottom (-0x4000, -0x4000, 0x4000, split));
-            g.fillPath (figure, transform);
-        });
-    }
-
+    const auto offset = rim.offset;
     const float left = torso.cx - torso.halfWidth + offset.x;
     const float right = torso.cx + torso.halfWidth + offset.x;
     const float lower = torso.bottom + offset.y;
     if (lower <= (float) split)
         return;
+
+    g.setColour (rim.colour);
 
     // The body covers every whole pixel between its sides; a pixel of margin either way.
     const float coveredLeft = std::ceil (torso.cx - torso.halfWidth) + 1.0f;
@@ -164,6 +147,14 @@ void fillRim (juce::Graphics& g, const juce::Path& figure, const Torso& torso, j
         g.fillRect (juce::Rectangle<float>::leftTopRightBottom (std::max (coveredRight, left), (float) split, right, lower));
 }
 
+// The glow around the phone held up in the hand.
+juce::Rectangle<float> phoneLightBounds (juce::Point<float> hand, float u)
+{
+    const float pw = 7.0f * u, ph = 11.0f * u;
+    const float px = hand.x - 3.5f * u, py = hand.y - 14.0f * u;
+    return { px - 12.0f * u, py - 12.0f * u, pw + 24.0f * u, ph + 24.0f * u };
+}
+
 void drawPhoneLight (juce::Graphics& g, juce::Point<float> hand, float u)
 {
     const float pw = 7.0f * u, ph = 11.0f * u;
@@ -172,7 +163,7 @@ void drawPhoneLight (juce::Graphics& g, juce::Point<float> hand, float u)
 
     g.setGradientFill (juce::ColourGradient (phoneGlow.withAlpha (0.5f), centre,
                                              phoneGlow.withAlpha (0.0f), centre.translated (14.0f * u, 0.0f), true));
-    const juce::Rectangle<float> glow (px - 12.0f * u, py - 12.0f * u, pw + 24.0f * u, ph + 24.0f * u);
+    const auto glow = phoneLightBounds (hand, u);
     drawWithin (g, glow, [&] { g.fillEllipse (glow); });
 
     g.setColour (phoneFace);
@@ -181,9 +172,9 @@ void drawPhoneLight (juce::Graphics& g, juce::Point<float> hand, float u)
 }
 } // namespace
 
-void drawDancer (juce::Graphics& g, const StageFrame& f, const Dancer& d, float groundY,
-                 juce::Colour bodyColour, juce::Colour rimColour)
+DancerShape shapeOf (const StageFrame& f, const Dancer& d, float groundY)
 {
+    DancerShape shape;
     const float u = f.H * d.scale / 420.0f;
     const auto pose = poseOf (f, d, u);
 
@@ -195,32 +186,76 @@ void drawDancer (juce::Graphics& g, const StageFrame& f, const Dancer& d, float 
     const float hy = shoulderY - 23.0f * u;
     const float bottom = f.H + 40.0f; // the body runs past the lower edge
 
-    juce::Path figure;
+    auto& figure = shape.figure;
     figurePaths::addTorso (figure, cx, hw, shoulderY, bottom, 12.0f * u, 0.5f, 1.5f * u);
     figure.addRectangle (cx - 6.0f * u + 0.4f * pose.headTilt, hy + 6.0f * u, 12.0f * u, shoulderY - hy - 4.0f * u);
     figure.addEllipse (hx - hr, hy - 1.12f * hr, 2.0f * hr, 2.24f * hr);
     addHair (figure, d.hairStyle, hx, hy, hr, u, pose.swayX);
-    const auto light = addRaisedArms (figure, f, d, pose, u, cx, shoulderY, hw);
+    shape.light = addRaisedArms (figure, f, d, pose, u, cx, shoulderY, hw);
 
-    // Light along the top and upper sides, then the dark body over it.
-    const float o = std::max (0.7f * u, 1.0f) * 1.3f;
-    const float sidesTop = shoulderY + 12.0f * u;
-    const Torso torso { cx, hw, sidesTop, bottom };
-    fillRim (g, figure, torso, { 0.0f, -o }, rimColour);
-    fillRim (g, figure, torso, { -0.8f * o, -0.3f * o }, rimColour.withMultipliedAlpha (0.5f));
-    fillRim (g, figure, torso, { 0.8f * o, -0.3f * o }, rimColour.withMultipliedAlpha (0.5f));
-
-    jassert (bodyColour.isOpaque());
-    g.setColour (bodyColour);
-    fillPathWithin (g, figure);
-
-    if (light.has_value())
-        drawPhoneLight (g, *light, u);
+    shape.unit = u;
+    shape.torso = { cx, hw, shoulderY + 12.0f * u, bottom };
+    shape.rimOffset = std::max (0.7f * u, 1.0f) * 1.3f;
+    return shape;
 }
 
-void drawCrowd (juce::Graphics& g, const StageFrame& f, const std::vector<Dancer>& crowd)
+juce::Rectangle<float> boundsOf (const DancerShape& shape)
 {
-    const float groundY[] = { 0.665f * f.H, 0.8f * f.H, f.H };
+    const float o = shape.rimOffset;
+    auto bounds = shape.figure.getBounds().withTop (shape.figure.getBounds().getY() - o)
+                                          .expanded (0.8f * o, 0.0f);
+    if (shape.light.has_value())
+        bounds = bounds.getUnion (phoneLightBounds (*shape.light, shape.unit));
+    return bounds;
+}
+
+void drawDancer (StageCanvas& canvas, Silhouette& silhouette, const StageFrame& f, const Dancer& d, float groundY,
+                 juce::Colour bodyColour, juce::Colour rimColour)
+{
+    const auto shape = shapeOf (f, d, groundY);
+    const auto& figure = shape.figure;
+    const auto& torso = shape.torso;
+    const float o = shape.rimOffset;
+
+    // Light along the top and upper sides, then the dark body over it. Below the
+    // top of the torso's straight sides the figure is just the torso, a rectangle.
+    const int split = (int) std::ceil (torso.sidesTop) + 1;
+    const Silhouette::Rim rims[] = { { { 0.0f, -o }, rimColour },
+                                     { { -0.8f * o, -0.3f * o }, rimColour.withMultipliedAlpha (0.5f) },
+                                     { { 0.8f * o, -0.3f * o }, rimColour.withMultipliedAlpha (0.5f) } };
+
+    silhouette.draw (canvas, figure, { rims[0], rims[1], rims[2] }, bodyColour,
+                     juce::Rectangle<int>::leftTopRightBottom (-0x4000, -0x4000, 0x4000, split));
+
+    auto& g = canvas.g;
+    for (const auto& rim : rims)
+        fillRimBelowShoulders (g, torso, split, rim);
+    g.setColour (bodyColour);
+    if (torso.bottom > (float) split)
+        g.fillRect (juce::Rectangle<float>::leftTopRightBottom (torso.cx - torso.halfWidth, (float) split,
+                                                                torso.cx + torso.halfWidth, torso.bottom));
+
+    if (shape.light.has_value())
+        drawPhoneLight (g, *shape.light, shape.unit);
+}
+
+float groundLine (const StageFrame& f, int row)
+{
+    const float share[] = { 0.665f, 0.8f, 1.0f };
+    return share[juce::jlimit (0, 2, row)] * f.H;
+}
+
+juce::RectangleList<int> footprint (const StageFrame& f, const std::vector<Dancer>& crowd)
+{
+    juce::RectangleList<int> area;
+    for (const auto& dancer : crowd)
+        area.add (boundsOf (shapeOf (f, dancer, groundLine (f, dancer.row))).getSmallestIntegerContainer().expanded (2));
+    return area;
+}
+
+void drawCrowd (StageCanvas& canvas, Silhouette& silhouette, const StageFrame& f, const std::vector<Dancer>& crowd)
+{
+    const float groundY[] = { groundLine (f, 0), groundLine (f, 1), groundLine (f, 2) };
     const float rimAlpha[] = { 0.3f, 0.42f, 0.55f };
     const juce::Colour body[] = { backRowBody.interpolatedWith (f.c1, 0.08f * f.E + 0.05f), middleRowBody, frontRowBody };
     const juce::Colour rimBase[] = { f.c1, f.c1, f.c1.interpolatedWith (juce::Colours::white, 0.25f) };
@@ -229,7 +264,7 @@ void drawCrowd (juce::Graphics& g, const StageFrame& f, const std::vector<Dancer
     for (const auto& dancer : crowd)
     {
         const auto r = (size_t) juce::jlimit (0, 2, dancer.row);
-        drawDancer (g, f, dancer, groundY[r], body[r], rimBase[r].withAlpha ((0.5f * f.E + 0.5f) * rimAlpha[r]));
+        drawDancer (canvas, silhouette, f, dancer, groundY[r], body[r], rimBase[r].withAlpha ((0.5f * f.E + 0.5f) * rimAlpha[r]));
     }
 }
 } // namespace pelmora::crowdPainter

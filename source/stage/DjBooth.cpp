@@ -103,18 +103,12 @@ juce::Path makeFigure (const StageFrame& f, const Booth& b)
     return figure;
 }
 
-void drawFigure (juce::Graphics& g, const StageFrame& f, const Booth& b)
+void drawFigure (StageCanvas& canvas, Silhouette& figureDrawing, const StageFrame& f, const Booth& b)
 {
-    const auto figure = makeFigure (f, b);
-
     // A thin rim of light on the left, right and top, then the dark silhouette over it.
-    g.setColour (f.c1.interpolatedWith (juce::Colours::white, 0.3f).withAlpha (0.3f * f.E + 0.55f));
-    fillPathWithin (g, figure, juce::AffineTransform::translation (-1.6f, 0.0f));
-    fillPathWithin (g, figure, juce::AffineTransform::translation (1.6f, 0.0f));
-    fillPathWithin (g, figure, juce::AffineTransform::translation (0.0f, -1.8f));
-
-    g.setColour (silhouette);
-    fillPathWithin (g, figure);
+    const auto rim = f.c1.interpolatedWith (juce::Colours::white, 0.3f).withAlpha (0.3f * f.E + 0.55f);
+    figureDrawing.draw (canvas, makeFigure (f, b), { { { -1.6f, 0.0f }, rim }, { { 1.6f, 0.0f }, rim }, { { 0.0f, -1.8f }, rim } },
+                        silhouette, { -0x4000, -0x4000, 0x8000, 0x8000 });
 }
 
 void drawDesk (juce::Graphics& g, const StageFrame& f, const Booth& b)
@@ -190,10 +184,23 @@ void addArm (juce::Path& figure, float unit, juce::Point<float> shoulder, juce::
     figure.addEllipse (hand.x - 6.0f * unit, hand.y - 6.0f * unit, 12.0f * unit, 12.0f * unit);
 }
 
-void draw (juce::Graphics& g, const StageFrame& frame)
+juce::Rectangle<float> bounds (const StageFrame& frame)
 {
     const auto booth = measure (frame);
-    drawFigure (g, frame, booth);
+    const float s = booth.s;
+
+    // the figure with its rims either side and above, and the desk with its decks and mixer
+    const auto figure = makeFigure (frame, booth).getBounds().expanded (1.6f, 1.8f);
+    const auto desk = juce::Rectangle<float>::leftTopRightBottom (booth.cx - 150.0f * s, booth.deskTop - std::max (13.0f * s, 4.0f),
+                                                                  booth.cx + 150.0f * s, 0.585f * frame.H);
+    return figure.getUnion (desk).expanded (2.0f);
+}
+
+void draw (StageCanvas& canvas, Silhouette& figureDrawing, const StageFrame& frame)
+{
+    auto& g = canvas.g;
+    const auto booth = measure (frame);
+    drawFigure (canvas, figureDrawing, frame, booth);
     drawDesk (g, frame, booth);
     drawDecks (g, frame, booth);
     drawMixer (g, frame, booth);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Silhouette.h"
+#include "StageCanvas.h"
 #include "StageFrame.h"
 
 namespace pelmora
@@ -7,7 +9,10 @@ namespace pelmora
 namespace djBooth
 {
 // The DJ behind the desk, with the desk, its two decks, the mixer and the four level bars.
-void draw (juce::Graphics& g, const StageFrame& frame);
+void draw (StageCanvas& canvas, Silhouette& figureDrawing, const StageFrame& frame);
+
+// Everything draw can touch in the frame.
+juce::Rectangle<float> bounds (const StageFrame& frame);
 
 // Adds an arm to a figure: a thick rounded stroke from the shoulder through the
 // elbow to the hand, and the hand itself. unit is the figure's scale in pixels.

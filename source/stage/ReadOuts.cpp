@@ -54,12 +54,23 @@ juce::String barBeatText (double beatPosition, int bars)
     return "BAR " + juce::String (bar) + " / " + juce::String (bars) + "   BEAT " + juce::String (beat);
 }
 
+juce::Rectangle<float> statusPill (const juce::String& text)
+{
+    return { 12.0f, pillTop, singleLineWidth (readOutFont(), text) + 30.0f, pillHeight };
+}
+
+juce::Rectangle<float> barBeatPill (int viewWidth)
+{
+    return { (float) (viewWidth - 172), pillTop, barBeatPillWidth, pillHeight };
+}
+
 void drawStatus (juce::Graphics& g, const juce::String& text, bool playing)
 {
     const auto font = readOutFont();
-    const float textWidth = singleLineWidth (font, text);
+    const auto pill = statusPill (text);
+    const float textWidth = pill.getWidth() - 30.0f;
 
-    fillPill (g, { 12.0f, pillTop, textWidth + 30.0f, pillHeight });
+    fillPill (g, pill);
 
     g.setColour (playing ? theme::green : theme::textMuted);
     const juce::Rectangle<float> dot (22.0f, 19.5f, 7.0f, 7.0f);
@@ -73,7 +84,7 @@ void drawStatus (juce::Graphics& g, const juce::String& text, bool playing)
 
 void drawBarBeat (juce::Graphics& g, const juce::String& text, int viewWidth)
 {
-    const juce::Rectangle<float> area ((float) (viewWidth - 172), pillTop, barBeatPillWidth, pillHeight);
+    const auto area = barBeatPill (viewWidth);
     fillPill (g, area);
 
     g.setColour (theme::amber);

@@ -12,6 +12,10 @@ juce::String statusText (bool hostPlaying, bool playing, float bpm);
 // "BAR 2 / 2   BEAT 4": where the beat position falls in a loop of the given number of bars.
 juce::String barBeatText (double beatPosition, int bars);
 
+// Where the two pills are drawn: the status pill's width follows its text.
+juce::Rectangle<float> statusPill (const juce::String& text);
+juce::Rectangle<float> barBeatPill (int viewWidth);
+
 // The status pill at the top left, with a green dot while playing and a grey one when stopped.
 void drawStatus (juce::Graphics& g, const juce::String& text, bool playing);
 

@@ -66,13 +66,10 @@ void drawLedWall (juce::Graphics& g, const StageFrame& f)
     }
 }
 
-void drawGlow (juce::Graphics& g, const StageFrame& f, TintedMask& glowMask)
+void drawGlow (StageCanvas& canvas, const StageFrame& f, TintedMask& glowMask)
 {
-    if (! glowMask.isValid())
-        return;
-
-    const float alpha = std::min ((0.5f * f.kickHit + 0.5f) * 0.25f * f.E + 0.1f + 0.3f * f.kickHit * f.E, 1.0f);
-    glowMask.draw (g, f.c1.withAlpha (alpha), 0, 0);
+    if (glowMask.isValid())
+        glowMask.draw (canvas, glowColour (f), 0, 0);
 }
 
 void drawTruss (juce::Graphics& g, const StageFrame& f)
@@ -110,8 +107,42 @@ void drawTruss (juce::Graphics& g, const StageFrame& f)
 }
 } // namespace
 
-void drawBackdrop (juce::Graphics& g, const StageFrame& frame, const juce::Image& backdropImage, TintedMask& glowMask)
+juce::Colour glowColour (const StageFrame& f)
 {
+    const float alpha = std::min ((0.5f * f.kickHit + 0.5f) * 0.25f * f.E + 0.1f + 0.3f * f.kickHit * f.E, 1.0f);
+    return f.c1.withAlpha (alpha);
+}
+
+juce::Rectangle<int> ledWallBounds (const StageFrame& f)
+{
+    // the wall with its frame, four pixels wide
+    return juce::Rectangle<float> (0.22f * f.W - 4.0f, 0.12f * f.H - 4.0f, 0.56f * f.W + 8.0f, 0.34f * f.H + 8.0f)
+               .getSmallestIntegerContainer().expanded (1);
+}
+
+HazePlacement hazePlacement (const StageFrame& f, int layer, int layerWidth, float alpha)
+{
+    // Whole-pixel drift, so the tiles are blitted without resampling.
+    const double speed = layer == 0 ? 9.0 : -14.0;
+    const int offset = layerWidth > 0 ? (int) std::fmod (speed * f.T * ((double) f.E + 0.6), (double) layerWidth) : 0;
+
+    HazePlacement placement;
+    placement.x = offset <= 0 ? offset : offset - layerWidth;
+    placement.y = juce::roundToInt ((layer == 0 ? 0.16f : 0.48f) * f.H);
+    placement.colour = f.c1.interpolatedWith (juce::Colours::white, 0.55f).withAlpha (juce::jlimit (0.0f, 1.0f, alpha));
+    return placement;
+}
+
+juce::Colour clapFlash (const StageFrame& f)
+{
+    const float clap = f.pulse[StageFrame::clap];
+    const bool flash = f.on[StageFrame::clap] > 0.0f && clap > 0.01f && ! f.calm;
+    return juce::Colours::white.withAlpha (flash ? 0.17f * clap : 0.0f);
+}
+
+void drawBackdrop (StageCanvas& canvas, const StageFrame& frame, const juce::Image& backdropImage, TintedMask& glowMask)
+{
+    auto& g = canvas.g;
     if (backdropImage.isValid())
     {
         g.setOpacity (1.0f); // images are drawn with the alpha of the current colour
@@ -119,24 +150,40 @@ void drawBackdrop (juce::Graphics& g, const StageFrame& frame, const juce::Image
     }
 
     drawLedWall (g, frame);
-    drawGlow (g, frame, glowMask);
+    drawGlow (canvas, frame, glowMask);
     drawTruss (g, frame);
 }
 
-void drawHaze (juce::Graphics& g, const StageFrame& f, TintedMask& hazeLayer, int layer, float alpha)
+void drawHaze (StageCanvas& canvas, const StageFrame& f, TintedMask& hazeLayer, int layer, float alpha)
 {
     if (! hazeLayer.isValid())
         return;
 
-    // Whole-pixel drift, so the tiles are blitted without resampling.
     const int iw = hazeLayer.getWidth();
-    const double speed = layer == 0 ? 9.0 : -14.0;
-    const int offset = (int) std::fmod (speed * f.T * ((double) f.E + 0.6), (double) iw);
-    int x = offset <= 0 ? offset : offset - iw;
-    const int y = juce::roundToInt ((layer == 0 ? 0.16f : 0.48f) * f.H);
+    const auto placement = hazePlacement (f, layer, iw, alpha);
+    for (int x = placement.x, right = (int) f.W; x < right; x += iw)
+        hazeLayer.draw (canvas, placement.colour, x, placement.y);
+}
 
-    const auto colour = f.c1.interpolatedWith (juce::Colours::white, 0.55f).withAlpha (juce::jlimit (0.0f, 1.0f, alpha));
-    for (const int right = (int) f.W; x < right; x += iw)
-        hazeLayer.draw (g, colour, x, y);
+void drawClapAndVignette (StageCanvas& canvas, const StageFrame& f, const SpreadMask& vignette)
+{
+    const auto flash = clapFlash (f);
+
+    if (! vignette.isValid())
+    {
+        if (! flash.isTransparent())
+            canvas.g.fillAll (flash);
+        return;
+    }
+
+    const auto flashPixel = flash.getPixelARGB();
+    auto& pixels = canvas.pixels;
+    for (const auto& r : canvas.region)
+    {
+        const auto area = r.getIntersection (vignette.getBounds()).getIntersection ({ pixels.width, pixels.height });
+        for (int row = area.getY(); row < area.getBottom(); ++row)
+            pixelBlend::flashAndDarkenRow (pixels.getPixelPointer (area.getX(), row), vignette.row (row) + area.getX() * 3,
+                                           flashPixel.getRed(), flashPixel.getAlpha(), area.getWidth() * 3);
+    }
 }
 } // namespace pelmora::stageLayers

@@ -4,6 +4,8 @@
 #include "NarrowClip.h"
 
 #include <cmath>
+#include <limits>
+#include <vector>
 
 namespace pelmora::stageLayers
 {
@@ -31,6 +33,8 @@ void fillCone (juce::Graphics& g, juce::Point<float> lamp, float angle, float le
     fillPathWithin (g, cone);
 }
 
+} // namespace
+
 float beamIntensity (const StageFrame& f)
 {
     if (f.calm)
@@ -38,6 +42,8 @@ float beamIntensity (const StageFrame& f)
     return 0.32f * f.E + 0.08f + 0.35f * f.stabHit + 0.2f * f.kickHit * f.E;
 }
 
+namespace
+{
 double beamPhase (const StageFrame& f)
 {
     if (! f.playing)
@@ -46,28 +52,92 @@ double beamPhase (const StageFrame& f)
 }
 } // namespace
 
-void drawBeams (juce::Graphics& g, const StageFrame& f)
+namespace
+{
+// Where lamp i's beam points in the frame.
+struct Beam
+{
+    juce::Point<float> lamp;
+    float angle;
+    float length;
+};
+
+Beam beamOf (const StageFrame& f, int i)
 {
     const float lampY = 0.085f * f.H + 12.0f;
-    const float length = 1.2f * f.H;
     const double phase = beamPhase (f);
-    const float intensity = beamIntensity (f);
     const float spread = (0.65f * f.E + 0.35f) * (f.calm ? 0.5f : 1.0f);
+    const float side = i >= 3 ? 1.0f : -1.0f;
+    const float t = (float) (i < 3 ? 2 - i : i - 3); // 0 for the middle lamps, 2 for the outer ones
+
+    const auto swing = (float) (std::sin (0.8 * (double) t + phase) * 0.3 + 0.12);
+    return { { lampCentreX (i, f.W), lampY }, swing * spread * side - 0.06f * side * t, 1.2f * f.H };
+}
+
+constexpr float outerHalfSpread = 0.075f;
+
+float laserAlpha (const StageFrame& f)
+{
+    return (0.55f * f.pulse[StageFrame::hats] + 0.12f) * f.E;
+}
+
+juce::Line<float> laserLine (const StageFrame& f, int i)
+{
+    const juce::Point<float> origin (f.W / 2.0f, 0.09f * f.H);
+    const float sweep = std::sin (0.5f * pi * (float) f.B);
+    const float angle = 0.2625f * (float) i - 1.05f + 0.35f * sweep;
+    return { origin, along (origin, angle, 1.5f * f.H) };
+}
+
+// The rows of a convex polygon in bands of bandHeight, each band's part as the
+// smallest rectangle holding it, grown by margin.
+void addBands (juce::RectangleList<int>& area, std::initializer_list<juce::Point<float>> polygon, float margin)
+{
+    constexpr float bandHeight = 64.0f;
+    const std::vector<juce::Point<float>> corners (polygon);
+    float top = corners.front().y, bottom = top;
+    for (const auto& p : corners)
+    {
+        top = std::min (top, p.y);
+        bottom = std::max (bottom, p.y);
+    }
+
+    for (float y0 = top; y0 < bottom; y0 += bandHeight)
+    {
+        const float y1 = std::min (y0 + bandHeight, bottom);
+        float left = std::numeric_limits<float>::max(), right = std::numeric_limits<float>::lowest();
+        const auto include = [&] (float x) { left = std::min (left, x); right = std::max (right, x); };
+
+        for (size_t i = 0; i < corners.size(); ++i)
+        {
+            const auto a = corners[i], b = corners[(i + 1) % corners.size()];
+            if (a.y >= y0 && a.y <= y1)
+                include (a.x);
+            for (const float y : { y0, y1 })
+                if ((a.y - y) * (b.y - y) < 0.0f)
+                    include (a.x + (b.x - a.x) * (y - a.y) / (b.y - a.y));
+        }
+
+        if (left <= right)
+            area.add (juce::Rectangle<float>::leftTopRightBottom (left, y0, right, y1).expanded (margin).getSmallestIntegerContainer());
+    }
+}
+} // namespace
+
+void drawBeams (juce::Graphics& g, const StageFrame& f)
+{
+    const float intensity = beamIntensity (f);
 
     for (int i = 0; i < numLamps; ++i)
     {
-        const juce::Point<float> lamp (lampCentreX (i, f.W), lampY);
-        const float side = i >= 3 ? 1.0f : -1.0f;
-        const float t = (float) (i < 3 ? 2 - i : i - 3); // 0 for the middle lamps, 2 for the outer ones
-
-        const auto swing = (float) (std::sin (0.8 * (double) t + phase) * 0.3 + 0.12);
-        const float angle = swing * spread * side - 0.06f * side * t;
+        const auto beam = beamOf (f, i);
+        const auto lamp = beam.lamp;
 
         const auto beamColour = (i % 2 == 0) ? f.c1 : f.c2;
         const auto coreColour = beamColour.interpolatedWith (juce::Colours::white, 0.45f);
 
-        fillCone (g, lamp, angle, length, 0.075f, beamColour, std::min (0.75f * intensity, 1.0f), 0.95f);
-        fillCone (g, lamp, angle, length, 0.0225f, coreColour, std::min (0.8f * intensity, 1.0f), 0.7f);
+        fillCone (g, lamp, beam.angle, beam.length, outerHalfSpread, beamColour, std::min (0.75f * intensity, 1.0f), 0.95f);
+        fillCone (g, lamp, beam.angle, beam.length, 0.0225f, coreColour, std::min (0.8f * intensity, 1.0f), 0.7f);
 
         g.setGradientFill (juce::ColourGradient (coreColour.withAlpha (std::min (intensity + 0.35f, 1.0f)), lamp,
                                                  coreColour.withAlpha (0.0f), lamp.translated (16.0f, 0.0f), true));
@@ -76,20 +146,46 @@ void drawBeams (juce::Graphics& g, const StageFrame& f)
     }
 }
 
+juce::RectangleList<int> beamsFootprint (const StageFrame& f)
+{
+    juce::RectangleList<int> area;
+    for (int i = 0; i < numLamps; ++i)
+    {
+        // the outer cone holds the core
+        const auto beam = beamOf (f, i);
+        addBands (area, { beam.lamp, along (beam.lamp, beam.angle - outerHalfSpread, beam.length),
+                          along (beam.lamp, beam.angle + outerHalfSpread, beam.length) }, 2.0f);
+    }
+    return area;
+}
+
+juce::RectangleList<int> lampGlowsFootprint (const StageFrame& f)
+{
+    juce::RectangleList<int> area;
+    for (int i = 0; i < numLamps; ++i)
+    {
+        const auto lamp = beamOf (f, i).lamp;
+        area.add (juce::Rectangle<float> (lamp.x - 16.0f, lamp.y - 16.0f, 32.0f, 32.0f).expanded (2.0f).getSmallestIntegerContainer());
+    }
+    return area;
+}
+
+bool lasersShown (const StageFrame& f)
+{
+    return f.on[StageFrame::hats] > 0.0f && f.playing && ! f.calm && laserAlpha (f) >= 0.01f;
+}
+
 void drawLasers (juce::Graphics& g, const StageFrame& f)
 {
-    const float alpha = (0.55f * f.pulse[StageFrame::hats] + 0.12f) * f.E;
-    if (alpha < 0.01f)
+    if (! lasersShown (f))
         return;
 
-    const juce::Point<float> origin (f.W / 2.0f, 0.09f * f.H);
-    const float sweep = std::sin (0.5f * pi * (float) f.B);
+    const float alpha = laserAlpha (f);
     const auto coreColour = laserColour.interpolatedWith (juce::Colours::white, 0.5f);
 
     for (int i = 0; i < numLasers; ++i)
     {
-        const float angle = 0.2625f * (float) i - 1.05f + 0.35f * sweep;
-        const juce::Line<float> beam (origin, along (origin, angle, 1.5f * f.H));
+        const auto beam = laserLine (f, i);
 
         g.setGradientFill (juce::ColourGradient (laserColour.withAlpha (0.35f * alpha), beam.getStart(),
                                                  laserColour.withAlpha (0.0f), beam.getEnd(), false));
@@ -100,5 +196,21 @@ void drawLasers (juce::Graphics& g, const StageFrame& f)
                                                  coreColour.withAlpha (0.0f), beam.getEnd(), false));
         drawWithin (g, lineBounds, [&] { g.drawLine (beam, 1.2f); });
     }
+}
+
+juce::RectangleList<int> lasersFootprint (const StageFrame& f)
+{
+    juce::RectangleList<int> area;
+    if (! lasersShown (f))
+        return area;
+
+    for (int i = 0; i < numLasers; ++i)
+    {
+        const auto beam = laserLine (f, i);
+        const auto across = juce::Point<float> (beam.getEnd().y - beam.getStart().y, beam.getStart().x - beam.getEnd().x)
+                            * (2.0f / std::max (beam.getLength(), 1.0f));
+        addBands (area, { beam.getStart() + across, beam.getEnd() + across, beam.getEnd() - across, beam.getStart() - across }, 2.0f);
+    }
+    return area;
 }
 } // namespace pelmora::stageLayers

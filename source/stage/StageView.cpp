@@ -5,6 +5,7 @@
 #include "DjBooth.h"
 #include "HazeTextures.h"
 #include "ReadOuts.h"
+#include "StageChanges.h"
 #include "StageLayers.h"
 #include "StagePictures.h"
 #include "core/ParameterIds.h"
@@ -37,6 +38,7 @@ StageView::StageView (Processor& processorToFollow)
     chordsValue = processor.parameters.getRawParameterValue (ids::chords);
 
     hazeTextures = makeHazeTextures();
+    shown = shownNow();
 }
 
 StageView::~StageView() = default;
@@ -57,10 +59,25 @@ StageInputs StageView::readInputs() const noexcept
     return in;
 }
 
+ShownFrame StageView::shownNow() const
+{
+    return { StageFrame::from (animation, (float) getWidth(), (float) getHeight()), statusText(), barBeatText() };
+}
+
 void StageView::tick (double nowMs)
 {
     animation.tick (readInputs(), nowMs);
-    repaint();
+
+    auto next = shownNow();
+    const StageSetting setting { crowd, { hazeLayers[0].getBounds(), hazeLayers[1].getBounds() } };
+    const auto changed = stageChanges::between (shown, next, setting);
+    shown = std::move (next);
+
+    for (const auto& r : changed)
+    {
+        staleRegion.add (r);
+        repaint (r);
+    }
 }
 
 void StageView::mouseUp (const juce::MouseEvent&)
@@ -73,6 +90,8 @@ void StageView::resized()
 {
     rebuildCrowd();
     rebuildPictures();
+    shown = shownNow();
+    staleRegion = getLocalBounds();
 }
 
 void StageView::rebuildCrowd()
@@ -87,7 +106,7 @@ void StageView::rebuildPictures()
 
     backdropImage = stagePictures::makeBackdrop (w, h);
     glowMask = TintedMask (stagePictures::makeGlowMask (w, h));
-    vignetteImage = stagePictures::makeVignette (w, h);
+    vignette = SpreadMask (stagePictures::makeVignette (w, h));
     hazeLayers[0] = TintedMask (stagePictures::makeHazeLayer (hazeTextures[0], w, h, 0.62f));
     hazeLayers[1] = TintedMask (stagePictures::makeHazeLayer (hazeTextures[1], w, h, 0.55f));
 }
@@ -106,30 +125,49 @@ juce::String StageView::barBeatText() const
 
 void StageView::paint (juce::Graphics& g)
 {
-    const auto frame = StageFrame::from (animation, (float) getWidth(), (float) getHeight());
+    redrawStaleRegion();
+    g.setOpacity (1.0f); // the picture is drawn with the alpha of whatever colour the context holds
+    g.drawImageAt (framePicture, 0, 0);
+}
 
-    stageLayers::drawBackdrop (g, frame, backdropImage, glowMask);
-    stageLayers::drawHaze (g, frame, hazeLayers[0], 0, 0.3f * frame.E + 0.3f);
-    djBooth::draw (g, frame);
-    stageLayers::drawBeams (g, frame);
-    if (frame.on[StageFrame::hats] > 0.0f && frame.playing && ! frame.calm)
-        stageLayers::drawLasers (g, frame);
-    stageLayers::drawHaze (g, frame, hazeLayers[1], 1, 0.25f * frame.E + 0.22f);
-    crowdPainter::drawCrowd (g, frame, crowd);
-
-    // The clap flash; the calm lights leave it out.
-    const float clap = frame.pulse[StageFrame::clap];
-    if (frame.on[StageFrame::clap] > 0.0f && clap > 0.01f && ! frame.calm)
-        g.fillAll (juce::Colours::white.withAlpha (0.17f * clap));
-
-    if (vignetteImage.isValid())
+void StageView::redrawStaleRegion()
+{
+    const auto bounds = getLocalBounds();
+    if (framePicture.getBounds() != bounds)
     {
-        g.setOpacity (1.0f); // whatever colour the context holds
-        g.drawImageAt (vignetteImage, 0, 0);
+        framePicture = juce::Image (juce::Image::RGB, std::max (bounds.getWidth(), 1), std::max (bounds.getHeight(), 1),
+                                    true, juce::SoftwareImageType());
+        staleRegion = bounds;
     }
 
-    readOuts::drawStatus (g, statusText(), frame.playing);
+    staleRegion.clipTo (bounds);
+    if (staleRegion.isEmpty())
+        return;
+
+    juce::Graphics g (framePicture);
+    g.reduceClipRegion (staleRegion);
+    juce::Image::BitmapData pixels (framePicture, juce::Image::BitmapData::readWrite);
+    StageCanvas canvas { g, pixels, staleRegion };
+    drawScene (canvas);
+    staleRegion.clear();
+}
+
+void StageView::drawScene (StageCanvas& canvas)
+{
+    auto& g = canvas.g;
+    const auto frame = StageFrame::from (animation, (float) getWidth(), (float) getHeight());
+
+    stageLayers::drawBackdrop (canvas, frame, backdropImage, glowMask);
+    stageLayers::drawHaze (canvas, frame, hazeLayers[0], 0, 0.3f * frame.E + 0.3f);
+    djBooth::draw (canvas, silhouette, frame);
+    stageLayers::drawBeams (g, frame);
+    stageLayers::drawLasers (g, frame);
+    stageLayers::drawHaze (canvas, frame, hazeLayers[1], 1, 0.25f * frame.E + 0.22f);
+    crowdPainter::drawCrowd (canvas, silhouette, frame, crowd);
+    stageLayers::drawClapAndVignette (canvas, frame, vignette);
+
+    readOuts::drawStatus (g, shown.status, frame.playing);
     if (frame.playing)
-        readOuts::drawBarBeat (g, barBeatText(), getWidth());
+        readOuts::drawBarBeat (g, shown.barBeat, getWidth());
 }
 } // namespace pelmora

@@ -1,7 +1,10 @@
 #pragma once
 
 #include "Dancer.h"
+#include "PixelBlend.h"
+#include "Silhouette.h"
 #include "StageAnimation.h"
+#include "StageChanges.h"
 #include "TintedMask.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -18,6 +21,9 @@ class Processor;
 // The animated dance venue at the top of the editor. It follows the processor's
 // play state: every note flashes its part on stage, the crowd moves on the beat,
 // and the light colours follow the chords. The editor calls tick 30 times a second.
+//
+// The view keeps its last frame in a picture of its own and redraws only the
+// parts of it that a tick has changed; painting copies the picture.
 class StageView : public juce::Component,
                   public juce::SettableTooltipClient
 {
@@ -25,7 +31,8 @@ public:
     explicit StageView (Processor& processorToFollow);
     ~StageView() override;
 
-    // Advances the animation to nowMs (milliseconds of Time::getMillisecondCounterHiRes) and repaints.
+    // Advances the animation to nowMs (milliseconds of Time::getMillisecondCounterHiRes)
+    // and repaints the parts of the view that change.
     void tick (double nowMs);
 
     void mouseUp (const juce::MouseEvent& event) override;
@@ -43,8 +50,11 @@ public:
 
 private:
     StageInputs readInputs() const noexcept;
+    ShownFrame shownNow() const;
     void rebuildCrowd();
     void rebuildPictures();
+    void redrawStaleRegion();
+    void drawScene (StageCanvas& canvas);
 
     Processor& processor;
     std::vector<Dancer> crowd;
@@ -52,8 +62,13 @@ private:
     std::array<TintedMask, 2> hazeLayers;   // drawn as masks in the light colour
     juce::Image backdropImage;
     TintedMask glowMask;
-    juce::Image vignetteImage;
+    SpreadMask vignette;
     StageAnimation animation;
+    ShownFrame shown;                      // the frame the view shows, as of the last tick
+
+    Silhouette silhouette;                 // the DJ's and the crowd's drawing, kept for its buffers
+    juce::Image framePicture;              // RGB, the view's size
+    juce::RectangleList<int> staleRegion;  // the part of it the next paint redraws
 
     std::array<const std::atomic<float>*, 4> partOnValues {};
     const std::atomic<float>* lightsValue = nullptr;

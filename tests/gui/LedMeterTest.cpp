@@ -1,4 +1,5 @@
 #include "GuiTestSupport.h"
+#include "ImagePeer.h"
 #include "editor/ui/LedMeter.h"
 #include "theme/LookAndFeel.h"
 #include "theme/Palette.h"
@@ -8,6 +9,7 @@
 #include <limits>
 
 using namespace pelmora;
+using pelmora::OnImagePeer;
 
 namespace
 {
@@ -109,4 +111,32 @@ TEST (LedMeter, SteadyLevelCausesNoRepaints)
     meter.setLevel (0.25f);
     window.settle();
     EXPECT_GT (window.paintCount, afterChange);
+}
+
+TEST (LedMeter, NewLevelRepaintsOnlyTheSegmentsThatWentOnOrOff)
+{
+    OnImagePeer<juce::Component> window;
+    window.setSize (60, 200);
+    ui::LedMeter meter;
+    meter.setBounds (20, 10, 14, 176);
+    window.addAndMakeVisible (meter);
+    window.imagePeer().paintPending();
+
+    meter.setLevel (1.0f); // full scale: thirteen lit
+    window.imagePeer().paintPending();
+    EXPECT_EQ (countLit (meter), 13);
+
+    meter.setLevel (fromDecibels (-1.0f)); // still thirteen
+    EXPECT_TRUE (window.imagePeer().pendingRegion().isEmpty());
+
+    meter.setLevel (fromDecibels (-16.0f)); // nine: the tenth to the thirteenth go off
+    const auto repainted = window.imagePeer().pendingRegion().getBounds();
+    const float pitch = 170.0f / 14.0f;
+    const float topOfTheNinth = 10.0f + 3.0f + 170.0f - pitch * 9.0f;
+    EXPECT_NEAR ((float) repainted.getBottom(), topOfTheNinth, 2.0f);
+    EXPECT_NEAR ((float) repainted.getHeight(), 4.0f * pitch, 3.0f);
+    EXPECT_GE (repainted.getX(), 20);
+    EXPECT_LE (repainted.getRight(), 34);
+    window.removeFromDesktop();
+    EXPECT_EQ (countLit (meter), 9);
 }

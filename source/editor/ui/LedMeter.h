@@ -5,7 +5,8 @@
 namespace pelmora::ui
 {
 // A vertical meter of 14 LED segments spanning -48 dB (nothing lit) to +3 dB
-// (all lit): ten green, three amber, one red.
+// (all lit): ten green, three amber, one red. A new level repaints only the
+// segments that went on or off.
 class LedMeter : public juce::Component
 {
 public:
@@ -19,6 +20,10 @@ public:
     static constexpr int numSegments = 14;
 
 private:
+    // How many segments, from the bottom, the display level lights.
+    int litCount() const noexcept;
+    juce::Rectangle<float> segmentArea (int segment) const;
+
     float level = 0.0f;
     float displayLevel = 0.0f;
 

@@ -1,0 +1,255 @@
+// What an open editor costs the message thread. The real editor, with a real
+// processor, is put on the (virtual) desktop the way a host shows it; its own
+// 30 Hz timer and the repaints it causes run through the message loop and the
+// window's software renderer for a few seconds, while a fake audio thread calls
+// the processor in real time. The figure is the message thread's CPU time per
+// second of wall time, in percent of one core, for two states: the preview
+// playing, and the transport stopped (the stage still drifts).
+//
+//   xvfb-run -a -s "-screen 0 1920x1080x24" build/benchmarks/pelmora_editor_benchmark [--seconds 5] [--runs 5]
+//
+// With --frames N [--stopped] it runs N frames without the clock instead: the
+// timer's work on a fixed frame clock, and after every frame the repaints it
+// asked for, painted as a native window does but into an image (ImagePeer), so
+// that callgrind counts the same work every time:
+//
+//   valgrind --tool=callgrind --toggle-collect='*measuredFrame*' build/benchmarks/pelmora_editor_benchmark --frames 60
+#include "ImagePeer.h"
+#include "core/Processor.h"
+#include "editor/Editor.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <ctime>
+#include <thread>
+#include <vector>
+
+#include <dlfcn.h>
+
+namespace
+{
+constexpr double sampleRate = 48000.0;
+constexpr int blockSize = 512;
+
+// Xlib's default error handler ends the process on the first harmless error (a
+// window-manager hint a bare virtual display does not know); a host installs its own.
+void ignoreXErrors()
+{
+    if (auto* x11 = dlopen ("libX11.so.6", RTLD_NOW | RTLD_GLOBAL))
+    {
+        using Handler = int (*) (void*, void*);
+        if (auto* setHandler = reinterpret_cast<Handler (*) (Handler)> (dlsym (x11, "XSetErrorHandler")))
+            setHandler ([] (void*, void*) { return 0; });
+    }
+}
+
+double threadCpuSeconds()
+{
+    timespec t {};
+    clock_gettime (CLOCK_THREAD_CPUTIME_ID, &t);
+    return (double) t.tv_sec + 1.0e-9 * (double) t.tv_nsec;
+}
+
+// Calls processBlock at the pace of a real audio device.
+class FakeAudioThread
+{
+public:
+    explicit FakeAudioThread (pelmora::Processor& p) : processor (p)
+    {
+        processor.prepareToPlay (sampleRate, blockSize);
+        thread = std::thread ([this] { run(); });
+    }
+
+    ~FakeAudioThread()
+    {
+        running = false;
+        thread.join();
+        processor.releaseResources();
+    }
+
+private:
+    void run()
+    {
+        juce::AudioBuffer<float> buffer (2, blockSize);
+        juce::MidiBuffer midi;
+        const auto period = std::chrono::duration<double> (blockSize / sampleRate);
+        auto next = std::chrono::steady_clock::now();
+        while (running)
+        {
+            processor.processBlock (buffer, midi);
+            next += std::chrono::duration_cast<std::chrono::steady_clock::duration> (period);
+            std::this_thread::sleep_until (next);
+        }
+    }
+
+    pelmora::Processor& processor;
+    std::atomic<bool> running { true };
+    std::thread thread;
+};
+
+struct OpenEditor
+{
+    pelmora::Processor processor;
+    std::unique_ptr<pelmora::Editor> editor;
+
+    OpenEditor()
+    {
+        editor = std::make_unique<pelmora::Editor> (processor);
+        editor->setTopLeftPosition (40, 40);
+        editor->addToDesktop (0);
+        editor->setVisible (true);
+    }
+
+    ~OpenEditor()
+    {
+        editor->removeFromDesktop();
+        editor.reset();
+    }
+};
+
+void runMessageLoop (double seconds)
+{
+    juce::MessageManager::getInstance()->runDispatchLoopUntil ((int) std::lround (seconds * 1000.0));
+}
+
+double median (std::vector<double> v)
+{
+    std::sort (v.begin(), v.end());
+    const auto n = v.size();
+    return n % 2 == 1 ? v[n / 2] : 0.5 * (v[n / 2 - 1] + v[n / 2]);
+}
+
+// Percent of one core the message thread spends per second of wall time.
+double measure (double seconds)
+{
+    const auto wallStart = std::chrono::steady_clock::now();
+    const double cpuStart = threadCpuSeconds();
+    runMessageLoop (seconds);
+    const double cpu = threadCpuSeconds() - cpuStart;
+    const double wall = std::chrono::duration<double> (std::chrono::steady_clock::now() - wallStart).count();
+    return 100.0 * cpu / wall;
+}
+
+int realTime (double seconds, int runs)
+{
+    OpenEditor open;
+    FakeAudioThread audio (open.processor);
+    runMessageLoop (1.0); // the window maps and paints itself once
+
+    std::printf ("message thread CPU per wall second, %d runs of %.1f s each\n", runs, seconds);
+    for (const bool playing : { true, false })
+    {
+        if (open.processor.playState.previewOn.load() != playing)
+            open.editor->togglePreview();
+        runMessageLoop (playing ? 3.0 : 4.0); // energy up to full, or the room settled after the stop
+
+        std::vector<double> percent;
+        for (int run = 0; run < runs; ++run)
+            percent.push_back (measure (seconds));
+
+        std::printf ("%-8s median %6.2f %%   min %6.2f %%   max %6.2f %%\n", playing ? "playing" : "stopped",
+                     median (percent), *std::min_element (percent.begin(), percent.end()),
+                     *std::max_element (percent.begin(), percent.end()));
+    }
+    return 0;
+}
+
+// Publishes what a running groove would: kick every beat, clap on 2 and 4, hats
+// on the off-beats, a stab every other bar, and a level for the meter.
+class PublishedGroove
+{
+public:
+    explicit PublishedGroove (pelmora::PlayState& s) : state (s) {}
+
+    void publish (double nowMs, bool playing)
+    {
+        state.previewOn = playing;
+        state.playing = playing;
+        if (! playing)
+            return;
+
+        const double beat = 124.0 * nowMs / 60000.0;
+        state.positionBeats = beat;
+        for (; nextHalfBeat <= beat; nextHalfBeat += 0.5)
+        {
+            const bool onBeat = std::fmod (nextHalfBeat, 1.0) == 0.0;
+            state.triggerCounts[onBeat ? 0 : 2].fetch_add (1);
+            if (onBeat && std::fmod (nextHalfBeat, 2.0) == 1.0)
+                state.triggerCounts[1].fetch_add (1);
+            if (std::fmod (nextHalfBeat, 8.0) == 0.0)
+                state.triggerCounts[3].fetch_add (1);
+        }
+        state.peakLevel = 0.3f + 0.2f * (float) std::abs (std::sin (nowMs * 0.01));
+    }
+
+private:
+    pelmora::PlayState& state;
+    double nextHalfBeat = 0.0;
+};
+
+using EditorOnImage = pelmora::OnImagePeer<pelmora::Editor>;
+
+// One frame: what the editor's timer does, then the repaint it caused.
+void runFrame (EditorOnImage& editor, double nowMs)
+{
+    editor.stage.tick (nowMs);
+    editor.updateTransportLabel();
+    editor.meter.setLevel (editor.processor.playState.peakLevel.exchange (0.0f));
+    editor.imagePeer().paintPending();
+}
+
+// A frame that is measured (the name callgrind's --toggle-collect looks for, so never inlined).
+#if defined (__GNUC__)
+__attribute__ ((noinline))
+#endif
+void measuredFrame (EditorOnImage& editor, double nowMs)
+{
+    runFrame (editor, nowMs);
+}
+
+int fixedFrames (int frames, bool playing)
+{
+    pelmora::Processor processor;
+    EditorOnImage editor (processor);
+    editor.stopTimer();
+    editor.imagePeer().paintPending();
+    PublishedGroove groove (processor.playState);
+
+    constexpr double frameMs = 1000.0 / 30.0;
+    for (int frame = 0; frame < 300 + frames; ++frame)
+    {
+        const double now = frame * frameMs;
+        groove.publish (now, playing);
+        if (frame < 300)
+            runFrame (editor, now);
+        else
+            measuredFrame (editor, now);
+    }
+    std::printf ("%d frames %s (after 300 to settle)\n", frames, playing ? "playing" : "stopped");
+    return 0;
+}
+} // namespace
+
+int main (int argc, char** argv)
+{
+    juce::ScopedJuceInitialiser_GUI juce;
+    ignoreXErrors();
+
+    juce::StringArray args;
+    for (int i = 1; i < argc; ++i)
+        args.add (argv[i]);
+    const auto valueAfter = [&] (const char* name, double fallback)
+    {
+        const int i = args.indexOf (name);
+        return i >= 0 && i + 1 < args.size() ? args[i + 1].getDoubleValue() : fallback;
+    };
+
+    if (args.contains ("--frames"))
+        return fixedFrames ((int) valueAfter ("--frames", 120), ! args.contains ("--stopped"));
+    return realTime (valueAfter ("--seconds", 5.0), (int) valueAfter ("--runs", 5));
+}

@@ -1,0 +1,119 @@
+#include "Silhouette.h"
+
+#include <algorithm>
+
+namespace pelmora
+{
+namespace
+{
+juce::Range<int> unite (juce::Range<int> a, juce::Range<int> b) noexcept
+{
+    if (a.isEmpty())
+        return b;
+    return b.isEmpty() ? a : a.getUnionWith (b);
+}
+} // namespace
+
+void Silhouette::Coverage::take (const juce::EdgeTable& table)
+{
+    area = table.getMaximumBounds();
+    const auto cells = (size_t) area.getWidth() * (size_t) area.getHeight();
+    if (levels.size() < cells)
+        levels.resize (cells, 0); // cleared after every use, so only new cells need zeroing
+    spans.assign ((size_t) area.getHeight(), {});
+    table.iterate (*this);
+}
+
+void Silhouette::Coverage::setEdgeTableYPos (int y) noexcept
+{
+    currentRow = levels.data() + offsetOf (area.getX(), y);
+    currentSpan = &spans[(size_t) (y - area.getY())];
+}
+
+void Silhouette::Coverage::clear() noexcept
+{
+    for (int y = area.getY(); y < area.getBottom(); ++y)
+        if (const auto s = span (y); ! s.isEmpty())
+            std::fill_n (levels.data() + offsetOf (s.getStart(), y), s.getLength(), (std::uint16_t) 0);
+    area = {};
+}
+
+void Silhouette::draw (StageCanvas& canvas, const juce::Path& outline, std::initializer_list<Rim> rims,
+                       juce::Colour body, juce::Rectangle<int> limit)
+{
+    jassert (rims.size() <= (size_t) maxRims && body.isOpaque());
+    auto& pixels = canvas.pixels;
+    jassert (pixels.pixelFormat == juce::Image::RGB && pixels.pixelStride == 3);
+
+    auto shape = outline.getBounds();
+    for (const auto& rim : rims)
+        shape = shape.getUnion (outline.getBounds() + rim.offset);
+
+    const auto area = shape.getSmallestIntegerContainer().expanded (1)
+                          .getIntersection (limit)
+                          .getIntersection (canvas.region.getBounds())
+                          .getIntersection ({ pixels.width, pixels.height });
+    if (area.isEmpty())
+        return;
+
+    const int numRims = (int) rims.size();
+    std::array<juce::PixelARGB, maxRims> rimColours {};
+    size_t pass = 0;
+    for (const auto& rim : rims)
+    {
+        passes[pass].take (juce::EdgeTable (area, outline, juce::AffineTransform::translation (rim.offset)));
+        rimColours[pass++] = rim.colour.getPixelARGB();
+    }
+    passes[maxRims].take (juce::EdgeTable (area, outline, {}));
+
+    for (const auto& r : canvas.region)
+        if (const auto part = r.getIntersection (area); ! part.isEmpty())
+            composite (pixels, part, numRims, rimColours, body.getPixelARGB());
+
+    for (int i = 0; i < numRims; ++i)
+        passes[(size_t) i].clear();
+    passes[maxRims].clear();
+}
+
+void Silhouette::composite (juce::Image::BitmapData& pixels, juce::Rectangle<int> part, int numRims,
+                            const std::array<juce::PixelARGB, maxRims>& rimColours, juce::PixelARGB body)
+{
+    const auto& bodyPass = passes[maxRims];
+    const int left = bodyPass.getArea().getX(); // every pass covers the same area
+    std::array<const std::uint16_t*, maxRims> rimRows {};
+
+    for (int y = part.getY(); y < part.getBottom(); ++y)
+    {
+        auto touched = bodyPass.span (y);
+        for (int i = 0; i < numRims; ++i)
+            touched = unite (touched, passes[(size_t) i].span (y));
+        touched = touched.getIntersectionWith ({ part.getX(), part.getRight() });
+        if (touched.isEmpty())
+            continue;
+
+        const auto* bodyRow = bodyPass.row (y);
+        for (int i = 0; i < numRims; ++i)
+            rimRows[(size_t) i] = passes[(size_t) i].row (y);
+
+        auto* pixel = reinterpret_cast<juce::PixelRGB*> (pixels.getPixelPointer (touched.getStart(), y));
+        for (int c = touched.getStart() - left; c < touched.getEnd() - left; ++c, ++pixel)
+        {
+            // Each pass as the renderer's solid fill would leave the pixel: blended
+            // by the multiplier, or replaced where an opaque colour covers it.
+            const auto bodyLevel = bodyRow[c];
+            if (bodyLevel == 256)
+            {
+                pixel->set (body);
+                continue;
+            }
+
+            for (int i = 0; i < numRims; ++i)
+                if (const auto level = rimRows[(size_t) i][c]; level != 0)
+                    pixel->blend (rimColours[(size_t) i], level);
+
+            if (bodyLevel != 0)
+                pixel->blend (body, bodyLevel);
+        }
+    }
+}
+} // namespace pelmora

@@ -1,0 +1,155 @@
+#include "StageChanges.h"
+
+#include "CrowdPainter.h"
+#include "DjBooth.h"
+#include "ReadOuts.h"
+#include "StageLayers.h"
+
+#include <algorithm>
+#include <limits>
+#include <type_traits>
+
+namespace pelmora::stageChanges
+{
+namespace
+{
+bool reachesEverywhere (const StageFrame& a, const StageFrame& b)
+{
+    return a.W != b.W || a.H != b.H || a.c1 != b.c1 || a.c2 != b.c2 || a.playing != b.playing || a.calm != b.calm
+        || a.on != b.on || stageLayers::glowColour (a) != stageLayers::glowColour (b)
+        || stageLayers::clapFlash (a) != stageLayers::clapFlash (b);
+}
+
+bool clockOrBeatMoved (const StageFrame& a, const StageFrame& b)
+{
+    return a.T != b.T || a.B != b.B || a.E != b.E;
+}
+
+bool hitsChanged (const StageFrame& a, const StageFrame& b)
+{
+    return a.pulse != b.pulse || a.kickHit != b.kickHit || a.stabHit != b.stabHit;
+}
+
+float hazeAlpha (const StageFrame& f, int layer)
+{
+    return layer == 0 ? 0.3f * f.E + 0.3f : 0.25f * f.E + 0.22f;
+}
+
+bool hazeMoved (const StageFrame& a, const StageFrame& b, int layer, int width)
+{
+    const auto pa = stageLayers::hazePlacement (a, layer, width, hazeAlpha (a, layer));
+    const auto pb = stageLayers::hazePlacement (b, layer, width, hazeAlpha (b, layer));
+    return pa.x != pb.x || pa.y != pb.y || pa.colour != pb.colour;
+}
+} // namespace
+
+juce::RectangleList<int> between (const ShownFrame& before, const ShownFrame& after, const StageSetting& setting)
+{
+    const auto& a = before.frame;
+    const auto& b = after.frame;
+    const juce::Rectangle<int> view ((int) b.W, (int) b.H);
+
+    if (reachesEverywhere (a, b))
+        return juce::RectangleList<int> (view);
+
+    std::vector<juce::Rectangle<int>> changed;
+    const auto add = [&changed] (const auto& area)
+    {
+        if constexpr (std::is_same_v<std::decay_t<decltype (area)>, juce::RectangleList<int>>)
+            changed.insert (changed.end(), area.begin(), area.end());
+        else
+            changed.push_back (area);
+    };
+
+    if (clockOrBeatMoved (a, b) || hitsChanged (a, b))
+    {
+        // The LED wall ripples with the clock, the DJ and the crowd move with the
+        // clock or the beat, the beams sweep; the lasers flicker with the hats.
+        add (stageLayers::ledWallBounds (b));
+        add (djBooth::bounds (a).getSmallestIntegerContainer());
+        add (djBooth::bounds (b).getSmallestIntegerContainer());
+        add (stageLayers::beamsFootprint (a));
+        add (stageLayers::beamsFootprint (b));
+        add (stageLayers::lasersFootprint (a));
+        add (stageLayers::lasersFootprint (b));
+        add (crowdPainter::footprint (a, setting.crowd).getBounds());
+        add (crowdPainter::footprint (b, setting.crowd).getBounds());
+    }
+
+    if (stageLayers::beamIntensity (a) != stageLayers::beamIntensity (b))
+        add (stageLayers::lampGlowsFootprint (b));
+
+    for (int layer = 0; layer < 2; ++layer)
+    {
+        const auto size = setting.hazeLayers[layer];
+        if (! size.isEmpty() && hazeMoved (a, b, layer, size.getWidth()))
+        {
+            const int top = stageLayers::hazePlacement (b, layer, size.getWidth(), 1.0f).y;
+            add (juce::Rectangle<int> (0, top, view.getWidth(), size.getHeight()));
+        }
+    }
+
+    if (before.status != after.status)
+    {
+        add (readOuts::statusPill (before.status).getSmallestIntegerContainer().expanded (1));
+        add (readOuts::statusPill (after.status).getSmallestIntegerContainer().expanded (1));
+    }
+    if (before.barBeat != after.barBeat)
+        add (readOuts::barBeatPill (view.getWidth()).getSmallestIntegerContainer().expanded (1));
+
+    for (auto& r : changed)
+        r = r.getIntersection (view);
+    changed.erase (std::remove_if (changed.begin(), changed.end(), [] (auto r) { return r.isEmpty(); }), changed.end());
+    return merged (std::move (changed), 12);
+}
+
+juce::RectangleList<int> merged (std::vector<juce::Rectangle<int>> rects, int maxRectangles)
+{
+    const auto area = [] (juce::Rectangle<int> r) { return (juce::int64) r.getWidth() * r.getHeight(); };
+    const auto addedBy = [&area] (juce::Rectangle<int> a, juce::Rectangle<int> b) { return area (a.getUnion (b)) - area (a) - area (b); };
+
+    // First every pair whose union is no bigger than the two (one inside the
+    // other, or most of each overlapping): that costs nothing.
+    for (bool again = true; again;)
+    {
+        again = false;
+        for (size_t i = 0; i < rects.size(); ++i)
+            for (size_t j = i + 1; j < rects.size();)
+            {
+                if (rects[i].intersects (rects[j]) && addedBy (rects[i], rects[j]) <= 0)
+                {
+                    rects[i] = rects[i].getUnion (rects[j]);
+                    rects.erase (rects.begin() + (std::ptrdiff_t) j);
+                    again = true;
+                }
+                else
+                {
+                    ++j;
+                }
+            }
+    }
+
+    while ((int) rects.size() > std::max (maxRectangles, 1))
+    {
+        size_t bestA = 0, bestB = 1;
+        auto leastAdded = std::numeric_limits<juce::int64>::max();
+        for (size_t i = 0; i < rects.size(); ++i)
+            for (size_t j = i + 1; j < rects.size(); ++j)
+                if (const auto added = addedBy (rects[i], rects[j]); added < leastAdded)
+                {
+                    leastAdded = added;
+                    bestA = i;
+                    bestB = j;
+                }
+
+        rects[bestA] = rects[bestA].getUnion (rects[bestB]);
+        rects.erase (rects.begin() + (std::ptrdiff_t) bestB);
+    }
+
+    juce::RectangleList<int> region;
+    for (const auto& r : rects)
+        region.add (r);
+    region.consolidate();
+    return region;
+}
+} // namespace pelmora::stageChanges

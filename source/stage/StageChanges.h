@@ -1,0 +1,39 @@
+#pragma once
+
+#include "Dancer.h"
+#include "StageFrame.h"
+
+#include <juce_graphics/juce_graphics.h>
+
+#include <vector>
+
+namespace pelmora
+{
+// One frame as the stage shows it: the animation values and the read-outs' texts.
+struct ShownFrame
+{
+    StageFrame frame;
+    juce::String status, barBeat;
+};
+
+// What the view is drawn from besides the frame: the crowd and the sizes of the haze layers.
+struct StageSetting
+{
+    const std::vector<Dancer>& crowd;
+    juce::Rectangle<int> hazeLayers[2];
+};
+
+namespace stageChanges
+{
+// The part of the view whose pixels can differ between the two frames: the
+// places of everything whose drawing changed, where it was and where it is.
+// Empty when nothing changed; the whole view when a change reaches everywhere
+// (the light colours, the spill, the clap's flash, the play state).
+juce::RectangleList<int> between (const ShownFrame& before, const ShownFrame& after, const StageSetting& setting);
+
+// The rectangles merged down to at most maxRectangles, always the two whose
+// union adds the least area: each rectangle of a repaint costs the renderer
+// and the window a pass of their own.
+juce::RectangleList<int> merged (std::vector<juce::Rectangle<int>> rects, int maxRectangles);
+} // namespace stageChanges
+} // namespace pelmora

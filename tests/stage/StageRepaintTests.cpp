@@ -1,0 +1,176 @@
+// What a tick of the stage repaints. The view sits in a window backed by an
+// image (partial repaints land in it as they do in a real window); a second,
+// identical view is drawn whole after every tick. Whatever changed must be in
+// the region the tick repainted, so the two pictures stay the same, while the
+// parts that did not change are left alone.
+#include "StageTestSupport.h"
+
+#include "ImagePeer.h"
+
+#include <cmath>
+#include <iostream>
+
+namespace pelmora
+{
+namespace
+{
+using namespace test;
+
+// A view drawn whole on every paint, for comparison.
+class WholeStageView : public StageView
+{
+public:
+    using StageView::StageView;
+
+    juce::Image pictureNow()
+    {
+        resized(); // everything stale
+        juce::Image image (juce::Image::ARGB, getWidth(), getHeight(), true);
+        juce::Graphics g (image);
+        paintEntireComponent (g, true);
+        return image;
+    }
+};
+
+// Pixels differing by more than two levels in a channel. A shape drawn within a
+// smaller clip can come out a level different at the clip's edge (the renderer
+// builds its edge table within the clip's bounds); anything left behind by a
+// repaint that missed it differs by far more.
+int differingPixels (const juce::Image& a, const juce::Image& b)
+{
+    int differing = 0;
+    for (int y = 0; y < a.getHeight(); ++y)
+        for (int x = 0; x < a.getWidth(); ++x)
+        {
+            const auto p = a.getPixelAt (x, y), q = b.getPixelAt (x, y);
+            const int d = std::max ({ std::abs (p.getRed() - q.getRed()), std::abs (p.getGreen() - q.getGreen()),
+                                      std::abs (p.getBlue() - q.getBlue()) });
+            differing += d > 2 ? 1 : 0;
+        }
+    return differing;
+}
+
+double shareOf (const juce::RectangleList<int>& region, juce::Rectangle<int> view)
+{
+    juce::int64 area = 0;
+    for (const auto& r : region)
+        area += (juce::int64) r.getWidth() * r.getHeight();
+    return (double) area / ((double) view.getWidth() * view.getHeight());
+}
+
+class StageRepaint : public ::testing::Test
+{
+protected:
+    StageRepaint()
+    {
+        shown.setSize (stageWidth, stageHeight);
+        whole.setSize (stageWidth, stageHeight);
+        shown.imagePeer().paintPending();
+    }
+
+    ~StageRepaint() override { shown.removeFromDesktop(); }
+
+    // Ticks both views; returns the share of the view the tick repainted.
+    double tickBoth()
+    {
+        now += frameMs;
+        shown.tick (now);
+        whole.tick (now);
+        const auto repainted = shown.imagePeer().paintPending();
+        return shareOf (repainted, shown.getLocalBounds());
+    }
+
+    void expectSamePictures (const char* when)
+    {
+        EXPECT_EQ (differingPixels (shown.imagePeer().picture(), whole.pictureNow()), 0) << when << " at " << now << " ms";
+    }
+
+    // Plays a groove of kicks, claps, hats and stabs for the given number of frames.
+    void play (int frames, bool fromHost = false, int checkEvery = 7)
+    {
+        for (int i = 0; i < frames; ++i)
+        {
+            beat += 124.0 / 60.0 / 30.0;
+            publishPlaying (processor, fromHost, 124.0, beat);
+            if (std::floor (beat * 2.0) != std::floor ((beat - 124.0 / 60.0 / 30.0) * 2.0))
+            {
+                const bool onBeat = std::fmod (std::floor (beat * 2.0), 2.0) == 0.0;
+                addNotes (processor, onBeat ? 0 : 2);
+                if (onBeat && std::fmod (std::floor (beat), 2.0) == 1.0)
+                    addNotes (processor, 1);
+                if (std::fmod (std::floor (beat * 2.0), 12.0) == 0.0)
+                    addNotes (processor, 3);
+            }
+            processor.playState.currentChord = (int) (beat / 8.0) % 4;
+            tickBoth();
+            if (i % checkEvery == 0)
+                expectSamePictures ("playing");
+        }
+    }
+
+    Processor processor;
+    OnImagePeer<StageView> shown { processor };
+    WholeStageView whole { processor };
+    double now = 0.0, beat = 0.0;
+};
+
+TEST_F (StageRepaint, EveryChangeLandsInTheRepaintedRegion)
+{
+    for (int i = 0; i < 20; ++i)
+        tickBoth();
+    expectSamePictures ("idle");
+
+    play (150);
+    setPlainValue (processor, ids::lights, 1.0f);
+    play (20);
+    setPlainValue (processor, ids::lights, 0.0f);
+    setPlainValue (processor, ids::hatsOn, 0.0f);
+    play (20);
+    setPlainValue (processor, ids::bars, 0.0f);
+    play (20, true);
+
+    publishStopped (processor);
+    for (int i = 0; i < 400; ++i)
+    {
+        tickBoth();
+        if (i % 9 == 0)
+            expectSamePictures ("after the stop");
+    }
+    expectSamePictures ("stopped");
+}
+
+TEST_F (StageRepaint, StoppedRoomRepaintsOnlyWhatDrifts)
+{
+    // Long enough after opening for the energy to have no visible effect left.
+    for (int i = 0; i < 30; ++i)
+        tickBoth();
+
+    double largest = 0.0, total = 0.0;
+    constexpr int frames = 60;
+    for (int i = 0; i < frames; ++i)
+    {
+        const double share = tickBoth();
+        largest = std::max (largest, share);
+        total += share;
+    }
+    std::cout << "stopped: repainted " << 100.0 * total / frames << " % of the view on average, at most "
+              << 100.0 * largest << " %" << std::endl;
+    expectSamePictures ("stopped");
+
+    EXPECT_LT (largest, 1.0) << "never the whole view";
+
+    // the status pill at the top left shows the same text all the time
+    const auto pill = juce::Rectangle<int> (14, 14, 100, 18);
+    now += frameMs;
+    shown.tick (now);
+    EXPECT_FALSE (shown.imagePeer().pendingRegion().intersects (pill));
+}
+
+TEST_F (StageRepaint, ATickThatMovesNothingRepaintsNothing)
+{
+    play (40);
+    shown.tick (now); // the same time again
+    EXPECT_TRUE (shown.imagePeer().pendingRegion().isEmpty());
+}
+} // namespace
+} // namespace pelmora

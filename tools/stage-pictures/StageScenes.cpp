@@ -1,0 +1,279 @@
+#include "StageScenes.h"
+
+#include "ImagePeer.h"
+#include "core/ParameterIds.h"
+#include "core/Processor.h"
+#include "editor/Editor.h"
+#include "stage/StageView.h"
+
+#include <cmath>
+
+namespace pelmora::stageScenes
+{
+namespace
+{
+constexpr int stageWidth = 1076;
+constexpr int stageHeight = 338;
+constexpr double frameMs = 1000.0 / 30.0;
+
+void setPlainValue (Processor& processor, const char* id, float plainValue)
+{
+    auto* parameter = processor.parameters.getParameter (id);
+    jassert (parameter != nullptr);
+    parameter->setValueNotifyingHost (parameter->convertTo0to1 (plainValue));
+}
+
+// What the audio thread publishes for a groove at a fixed tempo: kick on every
+// beat, clap on 2 and 4, hats on the off-beats, stabs every bar and a half, and
+// the next chord every two bars.
+class Groove
+{
+public:
+    Groove (Processor& p, bool fromHost, double tempo) : processor (p), host (fromHost), bpm (tempo) {}
+
+    void play (double nowMs)
+    {
+        if (startMs < 0.0)
+            startMs = nowMs;
+        const double beat = bpm * (nowMs - startMs) / 60000.0;
+
+        auto& state = processor.playState;
+        state.playing = true;
+        state.hostPlaying = host;
+        state.bpm = bpm;
+        state.positionBeats = beat;
+        state.currentChord = (int) std::floor (beat / 8.0) % 4;
+
+        for (; nextHalfBeat <= beat; nextHalfBeat += 0.5)
+        {
+            const bool onBeat = std::fmod (nextHalfBeat, 1.0) == 0.0;
+            hit (onBeat ? 0 : 2);
+            if (onBeat && std::fmod (nextHalfBeat, 2.0) == 1.0)
+                hit (1);
+            if (std::fmod (nextHalfBeat, 6.0) == 0.0)
+                hit (3);
+        }
+    }
+
+    void stop()
+    {
+        processor.playState.playing = false;
+        processor.playState.hostPlaying = false;
+    }
+
+    void hit (int part) { processor.playState.triggerCounts[(size_t) part].fetch_add (1); }
+
+private:
+    Processor& processor;
+    bool host;
+    double bpm;
+    double startMs = -1.0;
+    double nextHalfBeat = 0.0;
+};
+
+// Ticks a view (or an editor's stage) on the 30 Hz frame clock and, when asked
+// to, paints the window after every tick the way a native window would.
+template <typename Shown>
+class Run
+{
+public:
+    Run (Shown& c, StageView& s, Painting p) : component (c), stage (s), painting (p)
+    {
+        if (painting == Painting::everyFrame)
+            component.imagePeer();
+    }
+
+    ~Run()
+    {
+        if (component.getPeer() != nullptr)
+            component.removeFromDesktop();
+    }
+
+    // Runs the given number of frames, calling beforeTick (now) before each.
+    template <typename BeforeTick>
+    void frames (int count, BeforeTick&& beforeTick)
+    {
+        for (int i = 0; i < count; ++i)
+        {
+            now += frameMs;
+            beforeTick (now);
+            stage.tick (now);
+            if (painting == Painting::everyFrame)
+                component.imagePeer().paintPending();
+        }
+    }
+
+    void idle (int count)
+    {
+        frames (count, [] (double) {});
+    }
+
+    juce::Image picture()
+    {
+        if (painting == Painting::everyFrame)
+        {
+            component.imagePeer().paintPending();
+            return component.imagePeer().picture().createCopy();
+        }
+        juce::Image image (juce::Image::ARGB, component.getWidth(), component.getHeight(), true);
+        juce::Graphics g (image);
+        component.paintEntireComponent (g, true);
+        return image;
+    }
+
+    double now = 0.0;
+
+private:
+    Shown& component;
+    StageView& stage;
+    Painting painting;
+};
+
+using ShownStage = OnImagePeer<StageView>;
+using ShownEditor = OnImagePeer<Editor>;
+
+struct StageScene
+{
+    Processor processor;
+    ShownStage view { processor };
+    Run<ShownStage> run;
+
+    StageScene (Painting painting, int width = stageWidth, int height = stageHeight)
+        : run ((view.setSize (width, height), view), view, painting)
+    {
+    }
+};
+
+// Plays the groove for the given number of frames, then one more on which all four parts hit.
+juce::Image playUpToAHitOfEveryPart (StageScene& s, Groove& groove, int frames)
+{
+    s.run.frames (frames, [&] (double now) { groove.play (now); });
+    s.run.frames (1, [&] (double now)
+    {
+        groove.play (now);
+        for (int part = 0; part < 4; ++part)
+            groove.hit (part);
+    });
+    return s.run.picture();
+}
+
+// Preview at full energy with full lights, at the moment all four parts hit:
+// the clap's flash, the lasers, the raised arms and the second colour scene.
+juce::Image previewFull (Painting painting)
+{
+    StageScene s (painting);
+    Groove groove (s.processor, false, 124.0);
+    return playUpToAHitOfEveryPart (s, groove, 225);
+}
+
+// A view that has never played: the room drifting on its own.
+juce::Image idle (Painting painting)
+{
+    StageScene s (painting);
+    s.run.idle (120);
+    return s.run.picture();
+}
+
+// Stopped a second after six seconds of play: the energy falling, the colours
+// of the chord where it stopped.
+juce::Image afterStop (Painting painting)
+{
+    StageScene s (painting);
+    Groove groove (s.processor, false, 124.0);
+    s.run.frames (180, [&] (double now) { groove.play (now); });
+    groove.stop();
+    s.run.idle (36);
+    return s.run.picture();
+}
+
+// The host playing at 123.6 BPM with the calm lights, every part hitting.
+juce::Image hostCalm (Painting painting)
+{
+    StageScene s (painting);
+    setPlainValue (s.processor, ids::lights, 1.0f);
+    Groove groove (s.processor, true, 123.6);
+    return playUpToAHitOfEveryPart (s, groove, 240);
+}
+
+// Another progression and the hats off: the light colours a third of a second
+// into the fade from one chord's scene to the next, between two beats.
+juce::Image chordFade (Painting painting)
+{
+    StageScene s (painting);
+    setPlainValue (s.processor, ids::chords, 2.0f);
+    setPlainValue (s.processor, ids::hatsOn, 0.0f);
+    Groove groove (s.processor, false, 124.0);
+    // the chord changes at beat 16 (frame 233); nine frames later the fade is half way
+    s.run.frames (242, [&] (double now) { groove.play (now); });
+    return s.run.picture();
+}
+
+// Played at the editor's size, then resized smaller and played on with the
+// clap and the stabs off: every cached picture rebuilt at the new size.
+juce::Image resized (Painting painting)
+{
+    StageScene s (painting);
+    Groove groove (s.processor, false, 128.0);
+    s.run.frames (90, [&] (double now) { groove.play (now); });
+    s.view.setSize (820, 300);
+    setPlainValue (s.processor, ids::clapOn, 0.0f);
+    setPlainValue (s.processor, ids::stabOn, 0.0f);
+    s.run.frames (75, [&] (double now) { groove.play (now); });
+    return s.run.picture();
+}
+
+struct EditorScene
+{
+    Processor processor;
+    ShownEditor editor { processor };
+    Run<ShownEditor> run;
+
+    explicit EditorScene (Painting painting) : run (editor, editor.stage, painting)
+    {
+        editor.stopTimer(); // the scene's own frame clock drives the stage
+    }
+};
+
+// The whole window during a preview: STOP on the transport button, the meter lit.
+juce::Image editorPreview (Painting painting)
+{
+    EditorScene s (painting);
+    s.processor.playState.previewOn = true;
+    Groove groove (s.processor, false, 124.0);
+    s.run.frames (200, [&] (double now)
+    {
+        groove.play (now);
+        s.editor.updateTransportLabel();
+        s.editor.meter.setLevel (0.5f);
+    });
+    return s.run.picture();
+}
+
+// The whole window as it opens, the stage idle for two seconds.
+juce::Image editorStopped (Painting painting)
+{
+    EditorScene s (painting);
+    s.run.frames (60, [&] (double)
+    {
+        s.editor.updateTransportLabel();
+        s.editor.meter.setLevel (0.0f);
+    });
+    return s.run.picture();
+}
+} // namespace
+
+const std::vector<Scene>& all()
+{
+    static const std::vector<Scene> scenes {
+        { "stage-preview-full", previewFull },
+        { "stage-idle", idle },
+        { "stage-after-stop", afterStop },
+        { "stage-host-calm", hostCalm },
+        { "stage-chord-fade", chordFade },
+        { "stage-resized", resized },
+        { "editor-preview", editorPreview },
+        { "editor-stopped", editorStopped },
+    };
+    return scenes;
+}
+} // namespace pelmora::stageScenes

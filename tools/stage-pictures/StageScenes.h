@@ -1,0 +1,27 @@
+#pragma once
+
+#include <juce_graphics/juce_graphics.h>
+
+#include <vector>
+
+// Fixed, reproducible states of the stage and of the whole editor: each scene
+// builds a processor and a view, plays a groove on a fixed frame clock and
+// returns the picture of the last frame. The reference pictures in
+// tests/stage/reference are these scenes, rendered by pelmora-stage-pictures.
+namespace pelmora::stageScenes
+{
+// How the frames between the start and the picture are painted.
+enum class Painting
+{
+    lastFrameOnly, // ticks only, then one full paint of a fresh view
+    everyFrame     // a paint after every tick, as a window repaints, into one canvas
+};
+
+struct Scene
+{
+    const char* name;
+    juce::Image (*render) (Painting painting);
+};
+
+const std::vector<Scene>& all();
+} // namespace pelmora::stageScenes
