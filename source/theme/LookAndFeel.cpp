@@ -16,6 +16,32 @@ juce::Rectangle<float> localBoundsInsetByHalfPixel (const juce::Component& compo
     return insetByHalfPixel (component.getLocalBounds().toFloat());
 }
 
+// A control's surface: its fill, a wash of its tint while it is on, and its
+// outline (in the tint while on).
+struct Surface
+{
+    float washAlpha;    // of the tint over the fill while on
+    float outlineAlpha; // of the tint in the outline while on
+};
+
+void drawSurface (juce::Graphics& g, juce::Rectangle<float> b, float corner, juce::Colour fill, juce::Colour tint,
+                  bool on, Surface surface)
+{
+    g.setColour (fill);
+    g.fillRoundedRectangle (b, corner);
+
+    auto outlineColour = outline;
+    if (on)
+    {
+        g.setColour (tint.withAlpha (surface.washAlpha));
+        g.fillRoundedRectangle (b, corner);
+        outlineColour = tint.withAlpha (surface.outlineAlpha);
+    }
+
+    g.setColour (outlineColour);
+    g.drawRoundedRectangle (b, corner, 1.0f);
+}
+
 juce::Font tooltipFont()
 {
     return font (12.5f, false);
@@ -114,19 +140,7 @@ void LookAndFeel::drawButtonBackground (juce::Graphics& g, juce::Button& button,
         if (down)
             fill = fill.darker (0.1f);
 
-        g.setColour (fill);
-        g.fillRoundedRectangle (b, corner);
-
-        auto outlineColour = outline;
-        if (on)
-        {
-            g.setColour (tint.withAlpha (0.2f));
-            g.fillRoundedRectangle (b, corner);
-            outlineColour = tint.withAlpha (0.75f);
-        }
-
-        g.setColour (outlineColour);
-        g.drawRoundedRectangle (b, corner, 1.0f);
+        drawSurface (g, b, corner, fill, tint, on, { 0.2f, 0.75f });
     }
 
     if (button.hasKeyboardFocus (true))
@@ -159,18 +173,7 @@ void LookAndFeel::drawToggleButton (juce::Graphics& g, juce::ToggleButton& toggl
     const auto tint = tintOf (toggle, accent);
     const float pillRadius = b.getHeight() / 2.0f;
 
-    g.setColour (highlighted ? raised.brighter (0.05f) : raised);
-    g.fillRoundedRectangle (b, pillRadius);
-
-    auto outlineColour = outline;
-    if (on)
-    {
-        g.setColour (tint.withAlpha (0.16f));
-        g.fillRoundedRectangle (b, pillRadius);
-        outlineColour = tint.withAlpha (0.7f);
-    }
-    g.setColour (outlineColour);
-    g.drawRoundedRectangle (b, pillRadius, 1.0f);
+    drawSurface (g, b, pillRadius, highlighted ? raised.brighter (0.05f) : raised, tint, on, { 0.16f, 0.7f });
 
     const juce::Point<float> led (b.getX() + 13.0f, b.getY() + b.getHeight() / 2.0f);
     if (on)

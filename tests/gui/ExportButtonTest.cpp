@@ -90,10 +90,29 @@ TEST_F (ExportButtonFixture, WithoutAProviderEveryPressIsAClick)
     EXPECT_TRUE (button.dragged.isEmpty());
 }
 
+// Drawn as the editor's primary buttons: filled with the accent, lighter at the top
+// than at the bottom, a white label; pressed, its lower half darkens.
 TEST_F (ExportButtonFixture, DrawsAsAPrimaryButton)
 {
-    test::savePng (test::render (button), "export-button-wav");
+    const auto normal = test::render (button);
     test::Mouse::press (button, start);
-    test::savePng (test::render (button), "export-button-wav-pressed");
+    const auto pressed = test::render (button);
     test::Mouse::release (button, start);
+    test::savePng (normal, "export-button-wav");
+    test::savePng (pressed, "export-button-wav-pressed");
+
+    // The fill beside the label: the accent's hue (red over green over blue), in its gradient.
+    const auto top = normal.getPixelAt (6, 4), bottom = normal.getPixelAt (6, normal.getHeight() - 4);
+    for (auto c : { top, bottom })
+        EXPECT_TRUE (c.getRed() > c.getGreen() && c.getGreen() > c.getBlue() && c.getRed() > 120) << c.toDisplayString (true);
+    EXPECT_GT (top.getPerceivedBrightness(), bottom.getPerceivedBrightness()) << "lighter at the top";
+
+    int white = 0;
+    for (int y = 8; y < normal.getHeight() - 8; ++y)
+        for (int x = 15; x < normal.getWidth() - 15; ++x)
+            white += normal.getPixelAt (x, y).getPerceivedBrightness() > 0.9f ? 1 : 0;
+    EXPECT_GT (white, 10) << "the label is white";
+
+    EXPECT_LT (pressed.getPixelAt (6, pressed.getHeight() - 4).getPerceivedBrightness(), bottom.getPerceivedBrightness())
+        << "pressed, the lower half darkens";
 }

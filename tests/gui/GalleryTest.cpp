@@ -1,109 +1,146 @@
-// One picture of the theme and every widget in its main states, for a person to look at.
+// The widgets as the editor builds and uses them, each in its main states, in one
+// picture for a person to look at (<build>/gui-images/gallery.png), and checked
+// where their look says something: which part is on, which tint a knob carries,
+// a dimmed tempo, the primary buttons, the chosen export part, a full meter.
 #include "GuiTestSupport.h"
-#include "core/Names.h"
 #include "core/ParameterIds.h"
 #include "core/Processor.h"
-#include "editor/ui/Knob.h"
-#include "editor/ui/LedMeter.h"
-#include "editor/ui/Selector.h"
-#include "editor/ui/Stepper.h"
-#include "export/ExportButton.h"
-#include "theme/Drawing.h"
-#include "theme/LookAndFeel.h"
+#include "editor/Editor.h"
 #include "theme/Palette.h"
 
-#include <BinaryData.h>
 #include <gtest/gtest.h>
 
 using namespace pelmora;
 
 namespace
 {
-struct Backdrop : public juce::Component
+// Pixels of the picture within `tolerance` of the colour on every channel.
+int countNear (const juce::Image& image, juce::Colour colour, int tolerance = 24)
 {
-    std::unique_ptr<juce::Drawable> logo = juce::Drawable::createFromImageData (
-        BinaryData::twklogo_svg, (size_t) BinaryData::twklogo_svgSize);
+    int n = 0;
+    for (int y = 0; y < image.getHeight(); ++y)
+        for (int x = 0; x < image.getWidth(); ++x)
+            if (const auto c = image.getPixelAt (x, y); c.getAlpha() > 200 && test::near (c, colour, tolerance))
+                ++n;
+    return n;
+}
 
-    void paint (juce::Graphics& g) override
+// The editor's widgets, each rendered alone, laid out in rows on one picture.
+class Gallery
+{
+public:
+    void add (const juce::String& name, juce::Component& widget)
     {
-        g.fillAll (theme::background);
-        theme::drawHeader (g, getWidth(), logo.get(), "Pelmora", "Kicks, stabs & a dancefloor");
-        theme::drawPanel (g, { 10.0f, 66.0f, 780.0f, 250.0f }, 8.0f);
-        theme::drawSectionLabel (g, "Sound", { 24.0f, 76.0f, 186.0f, 14.0f }, juce::Justification::centredLeft, 9.5f);
-        theme::drawSectionLabel (g, "Rhythm", { 24.0f, 124.0f, 186.0f, 14.0f }, juce::Justification::centredLeft, 9.5f);
-        theme::drawGroupTitle (g, "Groove", { 420.0f, 72.0f, 300.0f, 18.0f });
-        theme::drawPanel (g, { 10.0f, 326.0f, 780.0f, 48.0f }, 8.0f);
-        theme::drawSectionLabel (g, "Export", { 26.0f, 341.0f, 60.0f, 18.0f }, juce::Justification::centredLeft, 10.0f);
+        auto image = test::render (widget);
+        if (x + image.getWidth() > width)
+        {
+            x = gap;
+            y += rowHeight + gap;
+            rowHeight = 0;
+        }
+        pictures.push_back ({ name, image, { x, y } });
+        x += image.getWidth() + gap;
+        rowHeight = juce::jmax (rowHeight, image.getHeight());
     }
+
+    const juce::Image& operator[] (const juce::String& name) const
+    {
+        for (const auto& p : pictures)
+            if (p.name == name)
+                return p.image;
+        static const juce::Image none;
+        return none;
+    }
+
+    juce::Image picture() const
+    {
+        juce::Image canvas (juce::Image::ARGB, width, y + rowHeight + gap, true);
+        juce::Graphics g (canvas);
+        g.fillAll (theme::background);
+        for (const auto& p : pictures)
+            g.drawImageAt (p.image, p.at.x, p.at.y);
+        return canvas;
+    }
+
+private:
+    struct Picture
+    {
+        juce::String name;
+        juce::Image image;
+        juce::Point<int> at;
+    };
+
+    static constexpr int width = 900, gap = 12;
+    std::vector<Picture> pictures;
+    int x = gap, y = gap, rowHeight = 0;
 };
 } // namespace
 
-TEST (Gallery, EveryWidgetInItsMainStates)
+TEST (Gallery, TheEditorsWidgetsInTheirMainStates)
 {
     Processor processor;
-    theme::LookAndFeel lnf;
-    test::Window window (lnf, 800, 384);
-    Backdrop backdrop;
-    window.add (backdrop, { 0, 0, 800, 384 });
+    processor.parameters.getParameter (ids::clapOn)->setValueNotifyingHost (0.0f);
+    Editor editor (processor);
+    editor.setVisible (true);
 
-    Stepper sound (processor.parameters, ids::kickSound, soundNames (0));
-    Stepper rhythm (processor.parameters, ids::kickPattern, rhythmNames (0));
-    juce::ToggleButton kickOn ("Kick"), clapOff ("Clap");
-    kickOn.setToggleState (true, juce::dontSendNotification);
-    ui::Knob level (processor.parameters, ids::kickLevel, "Level", theme::accent, false);
-    ui::Knob stabs (processor.parameters, ids::stabLevel, "Level", theme::green, false);
-    ui::Knob tempo (processor.parameters, ids::bpm, "Tempo", theme::amber, false);
-    ui::Knob swing (processor.parameters, ids::swing, "Swing", theme::amber, true);
-    tempo.setDim (true);
-    ui::LedMeter meter;
-    meter.setLevel (1.0f);
-    ui::Selector lights (processor.parameters, ids::lights, { "FULL", "CALM" });
-    ui::Selector bars (processor.parameters, ids::bars, { "1 BAR", "2 BARS", "4 BARS" });
-    lights.horizontal = bars.horizontal = true;
-    ExportButton wav ("WAV"), midi ("MIDI");
-    wav.getProperties().set ("primary", true);
-    midi.getProperties().set ("primary", true);
-    midi.setEnabled (false);
-    juce::TextButton play ("PLAY"), loop ("LOOP"), kick ("KICK");
-    play.getProperties().set ("primary", true);
-    loop.setToggleState (true, juce::dontSendNotification);
-    juce::ComboBox combo;
-    combo.addItemList ({ "Deep minor", "Classic house" }, 1);
-    combo.setSelectedId (1);
-    juce::TextEditor typing;
-    typing.setText ("124 BPM");
+    // A host that reports its tempo dims the Tempo knob; a full-scale block fills the meter.
+    processor.playState.hostBpm.store (128.0);
+    processor.playState.peakLevel.store (1.0f);
+    editor.timerCallback();
+    editor.stopTimer(); // the pictures show this moment
+    test::pumpMessages (100);
 
-    backdrop.addAndMakeVisible (sound);
-    for (auto* c : std::initializer_list<juce::Component*> { &sound, &rhythm, &kickOn, &clapOff, &level, &stabs, &tempo,
-                                                             &swing, &meter, &lights, &bars, &wav, &midi, &play, &loop,
-                                                             &kick, &combo, &typing })
-        backdrop.addAndMakeVisible (c);
+    Gallery gallery;
+    gallery.add ("kick on", editor.partToggles[0]);
+    gallery.add ("clap off", editor.partToggles[1]);
+    gallery.add ("sound", *editor.soundSteppers[0]);
+    gallery.add ("rhythm", *editor.rhythmSteppers[0]);
+    gallery.add ("kick level", *editor.levelKnobs[0]);
+    gallery.add ("stabs level", *editor.levelKnobs[3]);
+    gallery.add ("tempo dimmed", editor.tempoKnob);
+    gallery.add ("swing", editor.swingKnob);
+    gallery.add ("space", editor.spaceKnob);
+    gallery.add ("volume", editor.volumeKnob);
+    gallery.add ("meter", editor.meter);
+    gallery.add ("chords", editor.chordsStepper);
+    gallery.add ("key", editor.keyStepper);
+    gallery.add ("lights", editor.lightsSelector);
+    gallery.add ("bars", editor.barsSelector);
+    gallery.add ("random", editor.randomButton);
+    gallery.add ("play", editor.playButton);
+    gallery.add ("loop chosen", editor.exportPartButtons[0]);
+    gallery.add ("kick not chosen", editor.exportPartButtons[1]);
+    gallery.add ("wav", editor.wavButton);
+    gallery.add ("midi", editor.midiButton);
+    gallery.add ("show folder", editor.showFolderButton);
+    test::savePng (gallery.picture(), "gallery");
 
-    sound.setBounds (24, 92, 186, 28);
-    rhythm.setBounds (24, 140, 186, 28);
-    kickOn.setBounds (24, 180, 120, 24);
-    clapOff.setBounds (24, 210, 120, 24);
-    level.setBounds (220, 90, 94, 92);
-    stabs.setBounds (320, 90, 94, 92);
-    tempo.setBounds (430, 96, 100, 92);
-    swing.setBounds (534, 96, 100, 92);
-    meter.setBounds (760, 90, 14, 176);
-    lights.setBounds (440, 200, 140, 32);
-    play.setBounds (590, 200, 130, 32);
-    combo.setBounds (220, 200, 180, 28);
-    typing.setBounds (220, 240, 180, 28);
-    bars.setBounds (100, 335, 230, 30);
-    loop.setBounds (380, 335, 60, 30);
-    kick.setBounds (442, 335, 60, 30);
-    wav.setBounds (520, 335, 60, 30);
-    midi.setBounds (584, 335, 60, 30);
-    window.sendLookAndFeelChange();
+    // A part that is on lights its switch in the accent; one that is off does not.
+    EXPECT_GT (countNear (gallery["kick on"], theme::accent), 20);
+    EXPECT_EQ (countNear (gallery["clap off"], theme::accent), 0);
 
-    auto image = test::render (window);
-    test::savePng (image, "gallery");
+    // The Stabs level is green, the other levels carry the accent.
+    EXPECT_GT (countNear (gallery["stabs level"], theme::green), 20);
+    EXPECT_EQ (countNear (gallery["stabs level"], theme::accent), 0);
+    EXPECT_GT (countNear (gallery["kick level"], theme::accent), 20);
 
-    // a few anchors: the header band, the panel, the full-scale meter's top amber segment
-    EXPECT_TRUE (test::near (image.getPixelAt (700, 20), theme::header, 0));
-    EXPECT_TRUE (test::near (image.getPixelAt (200, 300), theme::panel, 0));
-    EXPECT_TRUE (test::near (image.getPixelAt (767, 90 + 3 + 170 - (int) (12.5f * 170.0f / 14.0f)), theme::amber, 2));
+    // Tempo, dimmed while the host gives the tempo, loses the amber of its pointer;
+    // Swing keeps its amber.
+    editor.tempoKnob.setDim (false);
+    const auto tempoLit = test::render (editor.tempoKnob);
+    EXPECT_GT (countNear (tempoLit, theme::amber), countNear (gallery["tempo dimmed"], theme::amber));
+    EXPECT_GT (countNear (gallery["swing"], theme::amber), 20);
+
+    // PLAY, WAV and MIDI are primary: filled with the accent's gradient.
+    for (const char* name : { "play", "wav", "midi" })
+        EXPECT_GT (countNear (gallery[name], theme::accent, 60), gallery[name].getWidth() * 4) << name;
+    EXPECT_LT (countNear (gallery["random"], theme::accent, 60), 10);
+
+    // The chosen export part is outlined in the accent, the others are not.
+    EXPECT_GT (countNear (gallery["loop chosen"], theme::accent, 60), 20);
+    EXPECT_EQ (countNear (gallery["kick not chosen"], theme::accent, 60), 0);
+
+    // A full-scale block lights the meter up to its amber segments; red is kept for overs.
+    EXPECT_GT (countNear (gallery["meter"], theme::amber, 20), 20);
+    EXPECT_EQ (countNear (gallery["meter"], theme::red, 20), 0);
 }

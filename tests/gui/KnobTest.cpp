@@ -231,16 +231,67 @@ TEST_F (KnobFixture, DrawsItsCaptionAndDial)
     EXPECT_LE (brightest (dimmed), theme::textMuted.getGreen() + 2);
 }
 
-TEST (Knob, BipolarAndLargeKnobImages)
+// Where a tint shows in a knob's picture, by quadrant of its dial (the dial's centre
+// is the middle of the track's bounding box).
+struct TintQuadrants
+{
+    int upperLeft = 0, upperRight = 0, lowerLeft = 0, lowerRight = 0;
+    int inside = 0; // well inside the track: on the knob's body
+};
+
+TintQuadrants tintIn (const juce::Image& image, juce::Colour tint)
+{
+    juce::Rectangle<int> track;
+    for (int y = 0; y < image.getHeight(); ++y)
+        for (int x = 0; x < image.getWidth(); ++x)
+            if (test::near (image.getPixelAt (x, y), theme::outline, 6) || test::near (image.getPixelAt (x, y), tint, 40))
+                track = track.isEmpty() ? juce::Rectangle<int> (x, y, 1, 1) : track.getUnion ({ x, y, 1, 1 });
+
+    TintQuadrants q;
+    const auto c = track.getCentre().toFloat();
+    const float bodyRadius = 0.7f * (float) track.getWidth() / 2.0f;
+    for (int y = track.getY(); y < track.getBottom(); ++y)
+        for (int x = track.getX(); x < track.getRight(); ++x)
+        {
+            const auto pixel = image.getPixelAt (x, y);
+            if (pixel.getAlpha() < 200 || ! test::near (pixel, tint, 40))
+                continue;
+            if (c.getDistanceFrom ({ (float) x, (float) y }) < bodyRadius)
+                ++q.inside;
+            else
+                ++(y < c.y ? (x < c.x ? q.upperLeft : q.upperRight) : (x < c.x ? q.lowerLeft : q.lowerRight));
+        }
+    return q;
+}
+
+// Swing is bipolar: its arc runs from the top of the dial to the value, so at 15 %
+// it lies up and to the left, where a plain knob's arc from the start never reaches.
+// Tempo is the large knob: its pointer is a dot in the tint.
+TEST (Knob, BipolarArcFromTheTopAndTheLargeKnobsTintedDot)
 {
     Processor processor;
     theme::LookAndFeel lnf;
     test::Window window (lnf, 400, 200);
     ui::Knob swing (processor.parameters, ids::swing, "Swing", theme::amber, true);
+    ui::Knob plain (processor.parameters, ids::swing, "Swing", theme::amber, false);
     ui::Knob tempo (processor.parameters, ids::bpm, "Tempo", theme::amber, false);
     window.add (swing, { 0, 0, 100, 92 });
+    window.add (plain, { 0, 100, 100, 92 });
     window.add (tempo, { 110, 0, 160, 170 });
     window.sendLookAndFeelChange();
-    test::savePng (test::render (swing), "knob-swing-bipolar");
-    test::savePng (test::render (tempo), "knob-tempo-large");
+
+    const auto swingImage = test::render (swing), plainImage = test::render (plain), tempoImage = test::render (tempo);
+    test::savePng (swingImage, "knob-swing-bipolar");
+    test::savePng (tempoImage, "knob-tempo-large");
+
+    const auto bipolar = tintIn (swingImage, theme::amber);
+    const auto unipolar = tintIn (plainImage, theme::amber);
+    EXPECT_GT (bipolar.upperLeft, 20) << "the bipolar arc reaches up to the top";
+    EXPECT_LT (bipolar.upperRight, 10) << "only the round end of the arc at the top";
+    EXPECT_EQ (bipolar.lowerRight, 0);
+    EXPECT_EQ (unipolar.upperLeft, 0) << "a plain arc at 15 % stays low";
+    EXPECT_GT (unipolar.lowerLeft, 20);
+
+    EXPECT_GT (tintIn (tempoImage, theme::amber).inside, 10) << "the large knob's pointer is a dot in its tint";
+    EXPECT_EQ (bipolar.inside, 0) << "the small knob's pointer is a line in the text colour";
 }

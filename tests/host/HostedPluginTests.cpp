@@ -49,6 +49,18 @@ protected:
         EXPECT_NE (plugin, nullptr) << error;
         return plugin;
     }
+
+    // Loaded and prepared, following the given play head.
+    std::unique_ptr<juce::AudioPluginInstance> loadPrepared (ControlledPlayHead& head, double sampleRate, int blockSize)
+    {
+        auto plugin = load (sampleRate, blockSize);
+        if (plugin != nullptr)
+        {
+            plugin->setPlayHead (&head);
+            plugin->prepareToPlay (sampleRate, blockSize);
+        }
+        return plugin;
+    }
 };
 
 INSTANTIATE_TEST_SUITE_P (Formats, HostedPlugin, ::testing::ValuesIn (builtFormats),
@@ -323,11 +335,9 @@ TEST (HostedVst3, StateChunksThatAreNotOurStateChangeNothing)
 
 TEST_P (HostedPlugin, ProcessesFiniteAudioWithAPlayHeadTheTestControls)
 {
-    auto plugin = load (44100.0, 256);
-    ASSERT_NE (plugin, nullptr);
     ControlledPlayHead head;
-    plugin->setPlayHead (&head);
-    plugin->prepareToPlay (44100.0, 256);
+    auto plugin = loadPrepared (head, 44100.0, 256);
+    ASSERT_NE (plugin, nullptr);
 
     juce::AudioBuffer<float> buffer (2, 256);
     juce::MidiBuffer midi;
@@ -347,11 +357,9 @@ TEST_P (HostedPlugin, ProcessesFiniteAudioWithAPlayHeadTheTestControls)
 
 TEST_P (HostedPlugin, PlaysTheGrooveWhileTheHostPlaysAndOnlyTailsAfterItStops)
 {
-    auto plugin = load (48000.0, 512);
-    ASSERT_NE (plugin, nullptr);
     ControlledPlayHead head;
-    plugin->setPlayHead (&head);
-    plugin->prepareToPlay (48000.0, 512);
+    auto plugin = loadPrepared (head, 48000.0, 512);
+    ASSERT_NE (plugin, nullptr);
 
     juce::AudioBuffer<float> buffer (2, 512);
     juce::MidiBuffer midi;

@@ -1,5 +1,7 @@
 #include "ParamSlider.h"
 
+#include "ParameterLookUp.h"
+
 #include "../../theme/LookAndFeel.h"
 
 #include <cmath>
@@ -19,9 +21,8 @@ juce::String tooltipFor (const juce::String& name)
 
 ParamSlider::ParamSlider (juce::AudioProcessorValueTreeState& parameterState, const juce::String& parameterID)
     : juce::Slider (juce::Slider::RotaryHorizontalVerticalDrag, juce::Slider::TextBoxBelow),
-      parameter (parameterState.getParameter (parameterID))
+      parameter (&parameterFor (parameterState, parameterID))
 {
-    jassert (parameter != nullptr); // the ID must be one of the plug-in's parameters
     attachment = std::make_unique<juce::AudioProcessorValueTreeState::SliderAttachment> (parameterState, parameterID, *this);
 
     setTextBoxIsEditable (true);

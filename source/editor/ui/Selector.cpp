@@ -1,20 +1,12 @@
 #include "Selector.h"
 
+#include "ParameterLookUp.h"
+
 namespace pelmora::ui
 {
-namespace
-{
-juce::RangedAudioParameter& lookUp (juce::AudioProcessorValueTreeState& state, const juce::String& id)
-{
-    auto* parameter = state.getParameter (id);
-    jassert (parameter != nullptr); // the ID must be one of the plug-in's parameters
-    return *parameter;
-}
-} // namespace
-
 Selector::Selector (juce::AudioProcessorValueTreeState& parameterState, const juce::String& parameterID,
                     juce::StringArray items)
-    : parameter (&lookUp (parameterState, parameterID)),
+    : parameter (&parameterFor (parameterState, parameterID)),
       attachment (*parameter, [this] (float value) { showIndex (value); }, nullptr)
 {
     const auto name = parameter->getName (64);

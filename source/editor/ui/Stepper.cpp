@@ -1,20 +1,12 @@
 #include "Stepper.h"
 
+#include "ParameterLookUp.h"
+
 namespace pelmora::ui
 {
-namespace
-{
-juce::RangedAudioParameter& lookUp (juce::AudioProcessorValueTreeState& state, const juce::String& id)
-{
-    auto* parameter = state.getParameter (id);
-    jassert (parameter != nullptr); // the ID must be one of the plug-in's parameters
-    return *parameter;
-}
-} // namespace
-
 Stepper::Stepper (juce::AudioProcessorValueTreeState& parameterState, const juce::String& parameterID,
                   const juce::StringArray& names)
-    : parameter (&lookUp (parameterState, parameterID)),
+    : parameter (&parameterFor (parameterState, parameterID)),
       attachment (*parameter, [this] (float value) { showIndex (value); }, nullptr),
       items (names)
 {
