@@ -16,6 +16,14 @@ namespace
     std::abort();
 }
 
+std::vector<float> plainValues (Processor& processor)
+{
+    std::vector<float> values;
+    for (auto* parameter : processor.getParameters())
+        values.push_back (parameter->getValue());
+    return values;
+}
+
 // One processor for the whole run, brought back to its defaults before each input.
 struct Fixture
 {
@@ -25,11 +33,16 @@ struct Fixture
     juce::AudioBuffer<float> buffer { 2, 256 };
     juce::MidiBuffer midi;
 
+    std::vector<float> defaultValues;
+    bool leftChanged = true;      // the last input changed a parameter: restore the defaults first
+    bool defaultsChecked = false; // the defaults' round trip and audio have been checked
+
     Fixture()
     {
         processor.prepareToPlay (48000.0, 256);
         processor.playState.previewOn = true;
         processor.getStateInformation (defaults);
+        defaultValues = plainValues (processor);
     }
 };
 
@@ -93,11 +106,19 @@ void restoreThroughThePlugin (Processor& processor, const std::uint8_t* data, st
 void checkStateRestore (const std::uint8_t* data, std::size_t size, Restore restore)
 {
     auto& f = fixture();
-    f.processor.setStateInformation (f.defaults.getData(), (int) f.defaults.getSize());
+    if (f.leftChanged)
+        f.processor.setStateInformation (f.defaults.getData(), (int) f.defaults.getSize());
 
     restore (f.processor, data, size);
-
     checkParameters (f.processor);
+
+    // An input the reader turned away leaves the defaults, whose round trip and audio
+    // the first such input has checked already.
+    f.leftChanged = plainValues (f.processor) != f.defaultValues;
+    if (! f.leftChanged && f.defaultsChecked)
+        return;
+    f.defaultsChecked = f.defaultsChecked || ! f.leftChanged;
+
     checkRoundTrip (f.processor);
     checkParameters (f.processor);
     checkAudio (f);
