@@ -5,7 +5,9 @@
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${PELMORA_BUILD_DIR:-$root/build}"
-artefacts="$build/source/Pelmora_artefacts/Release"
+# The build's own type (Release from scripts/build.sh; the sanitizer builds' differs).
+config="$(sed -n 's/^CMAKE_BUILD_TYPE:STRING=//p' "$build/CMakeCache.txt")"
+artefacts="$build/source/Pelmora_artefacts/${config:-Release}"
 
 replace() {
     local from="$1" into="$2"

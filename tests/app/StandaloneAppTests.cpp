@@ -84,7 +84,13 @@ public:
 
     bool startJack() { return jack.start (serverName); }
 
-    bool startApp() { return app.start (juce::StringArray { PELMORA_STANDALONE_APP }, 0); }
+    bool startApp()
+    {
+        preloadTheLibrariesJuceOpens();
+        const bool started = app.start (juce::StringArray { PELMORA_STANDALONE_APP }, 0);
+        unsetenv ("LD_PRELOAD");
+        return started;
+    }
 
     // Quits with the close button of the window's title bar, as a person would.
     void clickCloseButton (AppWindow& window)
@@ -98,6 +104,20 @@ public:
     juce::File home;
     JackServer jack;
     juce::ChildProcess app;
+
+private:
+    // JUCE opens the X11 and JACK libraries itself and closes them as the app quits,
+    // before LeakSanitizer looks: what those libraries keep for the life of the
+    // process would then read as leaks from code it cannot name. Under the sanitizer
+    // they are loaded with the app, so they stay to the end like any linked library.
+    static void preloadTheLibrariesJuceOpens()
+    {
+#if defined(__has_feature)
+    #if __has_feature(address_sanitizer)
+        setenv ("LD_PRELOAD", "libX11.so.6 libXext.so.6 libXcursor.so.1 libXinerama.so.1 libXrandr.so.2 libjack.so.0", 1);
+    #endif
+#endif
+    }
 };
 
 // Whether the "no audio output" notice is in the picture of the window: its red
