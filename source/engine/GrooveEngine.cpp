@@ -35,9 +35,9 @@ auto& freeOrOldest (Pool& voices) noexcept
 }
 
 // The space effect's fixed settings: a fully wet room, the dry signal stays in the mix.
-juce::Reverb::Parameters spaceParameters() noexcept
+BlockReverb::Parameters spaceParameters() noexcept
 {
-    juce::Reverb::Parameters parameters;
+    BlockReverb::Parameters parameters;
     parameters.roomSize = 0.62f;
     parameters.damping = 0.45f;
     parameters.wetLevel = 1.0f;

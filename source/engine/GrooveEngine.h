@@ -6,6 +6,7 @@
 #include "ClapVoice.h"
 #include "HatVoice.h"
 #include "StabVoice.h"
+#include "BlockReverb.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
@@ -77,7 +78,7 @@ private:
     std::array<StabVoice, numStabVoices> stabVoices {};
     juce::AudioBuffer<float> voiceBuffer { 8, 0 };
     juce::AudioBuffer<float> sendBuffer { 2, 0 };
-    juce::Reverb reverb;
+    BlockReverb reverb;
     float currentGains[4] { 1.0f, 1.0f, 1.0f, 1.0f };
     float currentVolumeGain = 1.0f;
     float currentSpace = 0.0f;

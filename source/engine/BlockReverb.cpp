@@ -1,0 +1,279 @@
+#include "BlockReverb.h"
+
+#include "VectorLanes.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace pelmora
+{
+namespace
+{
+// juce::Reverb's tunings at 44.1 kHz and its fixed factors.
+constexpr short combTunings[] { 1116, 1188, 1277, 1356, 1422, 1491, 1557, 1617 };
+constexpr short allPassTunings[] { 556, 441, 341, 225 };
+constexpr int stereoSpread = 23;
+constexpr double smoothTime = 0.01;
+
+// JUCE_UNDENORMALISE, written out: adding and taking away 0.1 flushes what is
+// too small to survive next to it.
+inline float undenormalised (float x) noexcept
+{
+    x += 0.1f;
+    x -= 0.1f;
+    return x;
+}
+
+inline FloatLanes undenormalised (FloatLanes x) noexcept
+{
+    const FloatLanes tenth (0.1f);
+    x += tenth;
+    x -= tenth;
+    return x;
+}
+} // namespace
+
+void BlockReverb::DelayLine::setSize (int size)
+{
+    // Like juce::Reverb, the position is kept while the length stays.
+    if (size != this->size())
+    {
+        buffer.assign ((size_t) std::max (1, size), 0.0f);
+        index = 0;
+    }
+    std::fill (buffer.begin(), buffer.end(), 0.0f);
+}
+
+// The next numSamples (at most the length) from the current position, wrapping.
+void BlockReverb::DelayLine::read (float* destination, int numSamples) const noexcept
+{
+    const int first = std::min (numSamples, size() - index);
+    std::memcpy (destination, buffer.data() + index, sizeof (float) * (size_t) first);
+    std::memcpy (destination + first, buffer.data(), sizeof (float) * (size_t) (numSamples - first));
+}
+
+// Overwrites the samples read last and moves on past them.
+void BlockReverb::DelayLine::write (const float* source, int numSamples) noexcept
+{
+    const int first = std::min (numSamples, size() - index);
+    std::memcpy (buffer.data() + index, source, sizeof (float) * (size_t) first);
+    std::memcpy (buffer.data(), source + first, sizeof (float) * (size_t) (numSamples - first));
+    index = (index + numSamples) % size();
+}
+
+BlockReverb::BlockReverb()
+{
+    setParameters (Parameters());
+    setSampleRate (44100.0);
+}
+
+void BlockReverb::setParameters (const Parameters& newParameters) noexcept
+{
+    // juce::Reverb::setParameters, step for step.
+    const float wetScaleFactor = 3.0f;
+    const float dryScaleFactor = 2.0f;
+
+    const float wet = newParameters.wetLevel * wetScaleFactor;
+    dryGain.setTargetValue (newParameters.dryLevel * dryScaleFactor);
+    wetGain1.setTargetValue (0.5f * wet * (1.0f + newParameters.width));
+    wetGain2.setTargetValue (0.5f * wet * (1.0f - newParameters.width));
+
+    const bool frozen = newParameters.freezeMode >= 0.5f;
+    gain = frozen ? 0.0f : 0.015f;
+    parameters = newParameters;
+
+    if (frozen)
+    {
+        damping.setTargetValue (0.0f);
+        feedback.setTargetValue (1.0f);
+    }
+    else
+    {
+        damping.setTargetValue (parameters.damping * 0.4f);
+        feedback.setTargetValue (parameters.roomSize * 0.28f + 0.7f);
+    }
+}
+
+void BlockReverb::setSampleRate (double sampleRate)
+{
+    const int intSampleRate = (int) sampleRate;
+    shortestComb = maxChunk;
+
+    for (int i = 0; i < numCombs / 2; ++i)
+    {
+        combs[(size_t) i].setSize ((intSampleRate * combTunings[i]) / 44100);
+        combs[(size_t) i + numCombs / 2].setSize ((intSampleRate * (combTunings[i] + stereoSpread)) / 44100);
+    }
+    for (const auto& comb : combs)
+        shortestComb = std::min (shortestComb, comb.size());
+    combLast.fill (0.0f);
+
+    for (int i = 0; i < numAllPasses; ++i)
+    {
+        allPasses[0][(size_t) i].setSize ((intSampleRate * allPassTunings[i]) / 44100);
+        allPasses[1][(size_t) i].setSize ((intSampleRate * (allPassTunings[i] + stereoSpread)) / 44100);
+    }
+
+    damping.reset (sampleRate, smoothTime);
+    feedback.reset (sampleRate, smoothTime);
+    dryGain.reset (sampleRate, smoothTime);
+    wetGain1.reset (sampleRate, smoothTime);
+    wetGain2.reset (sampleRate, smoothTime);
+}
+
+void BlockReverb::reset() noexcept
+{
+    for (auto& comb : combs)
+        std::fill (comb.buffer.begin(), comb.buffer.end(), 0.0f);
+    combLast.fill (0.0f);
+
+    for (auto& channel : allPasses)
+        for (auto& allPass : channel)
+            std::fill (allPass.buffer.begin(), allPass.buffer.end(), 0.0f);
+}
+
+void BlockReverb::processStereo (float* left, float* right, int numSamples) noexcept
+{
+    // A chunk never outlasts the shortest comb, so all of its delayed samples
+    // were written before it starts.
+    for (int done = 0; done < numSamples;)
+    {
+        const int n = std::min (numSamples - done, shortestComb);
+        processChunk (left + done, right + done, n);
+        done += n;
+    }
+}
+
+void BlockReverb::fillRamps (int numSamples) noexcept
+{
+    const bool steady = ! (damping.isSmoothing() || feedback.isSmoothing() || dryGain.isSmoothing()
+                           || wetGain1.isSmoothing() || wetGain2.isSmoothing());
+    if (steady)
+    {
+        // A smoothed value that has arrived gives its target for every sample.
+        std::fill_n (dampRamp, numSamples, damping.getTargetValue());
+        std::fill_n (keepRamp, numSamples, 1.0f - damping.getTargetValue());
+        std::fill_n (feedbackRamp, numSamples, feedback.getTargetValue());
+        std::fill_n (dryRamp, numSamples, dryGain.getTargetValue());
+        std::fill_n (wet1Ramp, numSamples, wetGain1.getTargetValue());
+        std::fill_n (wet2Ramp, numSamples, wetGain2.getTargetValue());
+        return;
+    }
+
+    // The smoothed settings of every sample, as juce::Reverb takes them.
+    for (int i = 0; i < numSamples; ++i)
+    {
+        dampRamp[i] = damping.getNextValue();
+        feedbackRamp[i] = feedback.getNextValue();
+        dryRamp[i] = dryGain.getNextValue();
+        wet1Ramp[i] = wetGain1.getNextValue();
+        wet2Ramp[i] = wetGain2.getNextValue();
+        keepRamp[i] = 1.0f - dampRamp[i];
+    }
+}
+
+void BlockReverb::processChunk (float* left, float* right, int numSamples) noexcept
+{
+    fillRamps (numSamples);
+
+    for (int i = 0; i < numSamples; ++i)
+        input[i] = (left[i] + right[i]) * gain;
+
+    for (int c = 0; c < numCombs; ++c)
+        combs[(size_t) c].read (combRows[c], numSamples);
+
+    // Each channel's comb outputs summed in the order of the combs.
+    for (int i = 0; i < numSamples; ++i)
+    {
+        float sumLeft = 0.0f, sumRight = 0.0f;
+        for (int c = 0; c < numCombs / 2; ++c)
+        {
+            sumLeft += combRows[c][i];
+            sumRight += combRows[c + numCombs / 2][i];
+        }
+        wetLeft[i] = sumLeft;
+        wetRight[i] = sumRight;
+    }
+
+    runCombs (numSamples);
+
+    for (int c = 0; c < numCombs; ++c)
+        combs[(size_t) c].write (combRows[c], numSamples);
+
+    runAllPasses (allPasses[0].data(), wetLeft, numSamples);
+    runAllPasses (allPasses[1].data(), wetRight, numSamples);
+
+    for (int i = 0; i < numSamples; ++i)
+    {
+        const float outLeft = wetLeft[i], outRight = wetRight[i];
+        left[i] = outLeft * wet1Ramp[i] + outRight * wet2Ramp[i] + left[i] * dryRamp[i];
+        right[i] = outRight * wet1Ramp[i] + outLeft * wet2Ramp[i] + right[i] * dryRamp[i];
+    }
+}
+
+// The combs' feedback, one comb per vector lane and one sample after another:
+// the rows of delayed samples are turned into columns, run through the
+// recursion and turned back, each row then holding what the comb stores.
+void BlockReverb::runCombs (int numSamples) noexcept
+{
+    constexpr int lanes = FloatLanes::size;
+    constexpr int groups = numCombs / lanes;
+
+    transposeToColumns (&combRows[0][0], maxChunk, &combColumns[0][0], numCombs, numCombs, numSamples);
+
+    FloatLanes last[groups];
+    for (int g = 0; g < groups; ++g)
+        last[g] = FloatLanes::load_aligned (combLast.data() + g * lanes);
+
+    for (int i = 0; i < numSamples; ++i)
+    {
+        const FloatLanes keep (keepRamp[i]), damp (dampRamp[i]), feedbackLevel (feedbackRamp[i]), in (input[i]);
+        float* column = combColumns[i];
+        for (int g = 0; g < groups; ++g)
+        {
+            const auto output = FloatLanes::load_aligned (column + g * lanes);
+            last[g] = undenormalised ((output * keep) + (last[g] * damp));
+            undenormalised (in + (last[g] * feedbackLevel)).store_aligned (column + g * lanes);
+        }
+    }
+
+    for (int g = 0; g < groups; ++g)
+        last[g].store_aligned (combLast.data() + g * lanes);
+
+    transposeToRows (&combColumns[0][0], numCombs, &combRows[0][0], maxChunk, numCombs, numSamples);
+}
+
+// Each all-pass over the whole chunk before the next, in runs short enough that
+// no sample reads what an earlier one of the run wrote.
+void BlockReverb::runAllPasses (DelayLine* filters, float* samples, int numSamples) noexcept
+{
+    for (int f = 0; f < numAllPasses; ++f)
+    {
+        auto& filter = filters[f];
+        for (int done = 0; done < numSamples;)
+        {
+            const int run = std::min (numSamples - done, filter.size() - filter.index);
+            float* stored = filter.buffer.data() + filter.index;
+            float* x = samples + done;
+            const int whole = run & ~(FloatLanes::size - 1);
+            for (int i = 0; i < whole; i += (int) FloatLanes::size)
+            {
+                const auto bufferedValue = FloatLanes::load_unaligned (stored + i);
+                const auto in = FloatLanes::load_unaligned (x + i);
+                undenormalised (in + (bufferedValue * FloatLanes (0.5f))).store_unaligned (stored + i);
+                (bufferedValue - in).store_unaligned (x + i);
+            }
+            for (int i = whole; i < run; ++i)
+            {
+                const float bufferedValue = stored[i];
+                stored[i] = undenormalised (x[i] + (bufferedValue * 0.5f));
+                x[i] = bufferedValue - x[i];
+            }
+            filter.index += run;
+            if (filter.index == filter.size())
+                filter.index = 0;
+            done += run;
+        }
+    }
+}
+} // namespace pelmora

@@ -1,0 +1,75 @@
+#pragma once
+
+#include <juce_audio_basics/juce_audio_basics.h>
+
+#include <array>
+#include <vector>
+
+namespace pelmora
+{
+// juce::Reverb's stereo reverb with the same settings, state and output to the
+// bit, worked filter by filter over a block instead of sample by sample: the
+// sixteen comb filters run side by side in vector lanes, the all-passes over
+// runs of samples, and no index wraps with a division. Same interface as the
+// parts of juce::Reverb the engine uses; prepare with setSampleRate.
+class BlockReverb
+{
+public:
+    using Parameters = juce::Reverb::Parameters;
+
+    BlockReverb();
+
+    void setParameters (const Parameters& newParameters) noexcept;
+    void setSampleRate (double sampleRate);
+    void reset() noexcept;
+    void processStereo (float* left, float* right, int numSamples) noexcept;
+
+    const Parameters& getParameters() const noexcept { return parameters; }
+
+    // The most samples worked in one pass; longer blocks are taken in parts.
+    static constexpr int maxChunk = 256;
+
+private:
+    static constexpr int numCombs = 16; // eight per channel, the left ones first
+    static constexpr int numAllPasses = 4;
+
+    struct DelayLine
+    {
+        std::vector<float> buffer;
+        int index = 0;
+
+        void setSize (int size);
+        int size() const noexcept { return (int) buffer.size(); }
+        void read (float* destination, int numSamples) const noexcept;
+        void write (const float* source, int numSamples) noexcept;
+    };
+
+    void fillRamps (int numSamples) noexcept;
+    void runCombs (int numSamples) noexcept;
+    void runAllPasses (DelayLine* filters, float* samples, int numSamples) noexcept;
+    void processChunk (float* left, float* right, int numSamples) noexcept;
+
+    Parameters parameters;
+    float gain = 0.015f;
+    juce::SmoothedValue<float> damping, feedback, dryGain, wetGain1, wetGain2;
+
+    std::array<DelayLine, numCombs> combs;
+    alignas (16) std::array<float, numCombs> combLast {};
+    std::array<std::array<DelayLine, numAllPasses>, 2> allPasses;
+    int shortestComb = maxChunk;
+
+    // Working space for one chunk: per-sample settings, the reverb's input, the
+    // combs' delayed samples and new contents (one row per comb, then per sample).
+    alignas (16) float input[maxChunk] {};
+    alignas (16) float dampRamp[maxChunk] {};
+    alignas (16) float keepRamp[maxChunk] {}; // 1 - damping
+    alignas (16) float feedbackRamp[maxChunk] {};
+    alignas (16) float dryRamp[maxChunk] {};
+    alignas (16) float wet1Ramp[maxChunk] {};
+    alignas (16) float wet2Ramp[maxChunk] {};
+    alignas (16) float wetLeft[maxChunk] {};
+    alignas (16) float wetRight[maxChunk] {};
+    alignas (16) float combRows[numCombs][maxChunk] {};
+    alignas (16) float combColumns[maxChunk][numCombs] {};
+};
+} // namespace pelmora
