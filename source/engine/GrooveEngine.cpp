@@ -79,6 +79,7 @@ void GrooveEngine::prepare (double newSampleRate, int newMaxBlockSize)
     for (auto& v : clapVoices) v.sampleRate = sampleRate;
     for (auto& v : hatVoices) v.sampleRate = sampleRate;
     for (auto& v : stabVoices) v.sampleRate = sampleRate;
+    stabRenderer.setVectorPath (fastestVectorPath());
 
     reset();
 }
@@ -280,7 +281,7 @@ void GrooveEngine::renderVoices (int start, int end) noexcept
     for (auto& v : kickVoices) v.render (channel (0), channel (1), n);
     for (auto& v : clapVoices) v.render (channel (2), channel (3), n);
     for (auto& v : hatVoices) v.render (channel (4), channel (5), n);
-    for (auto& v : stabVoices) v.render (channel (6), channel (7), n);
+    stabRenderer.render (stabVoices.data(), numStabVoices, channel (6), channel (7), n);
 }
 
 void GrooveEngine::mixToOutput (float* left, float* right, int numSamples) noexcept

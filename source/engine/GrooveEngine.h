@@ -7,6 +7,7 @@
 #include "HatVoice.h"
 #include "StabVoice.h"
 #include "BlockReverb.h"
+#include "StabPoolRenderer.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
@@ -28,6 +29,11 @@ public:
 
     void prepare (double newSampleRate, int newMaxBlockSize);
     void reset() noexcept;
+
+    // The instruction set the saw voices are rendered with (the same samples
+    // either way); prepare picks the fastest the processor has.
+    void setVectorPath (VectorPath path) noexcept { stabRenderer.setVectorPath (path); }
+    VectorPath vectorPath() const noexcept { return stabRenderer.vectorPath(); }
     void setSettings (const GrooveSettings& newSettings) noexcept;
     void setMix (const GrooveMix& newMix) noexcept { mix = newMix; }
     void render (float* left, float* right, int numSamples, double positionBeats, double bpm, bool playing) noexcept;
@@ -76,6 +82,7 @@ private:
     std::array<ClapVoice, numClapVoices> clapVoices {};
     std::array<HatVoice, numHatVoices> hatVoices {};
     std::array<StabVoice, numStabVoices> stabVoices {};
+    StabPoolRenderer stabRenderer;
     juce::AudioBuffer<float> voiceBuffer { 8, 0 };
     juce::AudioBuffer<float> sendBuffer { 2, 0 };
     BlockReverb reverb;

@@ -2,6 +2,7 @@
 
 #include "FastTanh.h"
 #include "SampleLandmark.h"
+#include "SawLanes.h"
 
 #include <algorithm>
 #include <cmath>
@@ -19,7 +20,6 @@ namespace
 {
 constexpr double twoPi = 6.283185307179586476;
 constexpr double middleC = 261.6;
-constexpr int filterUpdateInterval = 16;
 constexpr float rightCutoffRatio = 1.02f;
 constexpr double organClickTime = 0.006;
 constexpr double pianoIndexTime = 0.35;
@@ -174,10 +174,15 @@ void StabVoice::updateFilter (double t) noexcept
         setFilters (t, std::exp (-t / sound.filterDecay));
 }
 
-PELMORA_INLINE void StabVoice::sweepFilter() noexcept
+bool StabVoice::hasSawModel() const noexcept
 {
-    const double t = age / sampleRate;
-    setFilters (t, filterDecay.at (age));
+    return sound.model == sawModel;
+}
+
+void StabVoice::sweepFilterAt (int sampleAge) noexcept
+{
+    const double t = sampleAge / sampleRate;
+    setFilters (t, filterDecay.at (sampleAge));
 }
 
 void StabVoice::setFilters (double t, double decayed) noexcept
@@ -250,19 +255,6 @@ PELMORA_INLINE StabVoice::Frame StabVoice::piano() noexcept
     return { (float) (0.6 * a + 0.4 * c), (float) (0.6 * c + 0.4 * a) };
 }
 
-PELMORA_INLINE StabVoice::Frame StabVoice::sawSums() noexcept
-{
-    float sumLeft = 0.0f;
-    float sumRight = 0.0f;
-    for (int j = 0; j < sawCount; ++j)
-    {
-        const auto saw = (float) sawStep (phases[j], increments[j]);
-        sumLeft += sawLeftWeights[j] * saw;
-        sumRight += sawRightWeights[j] * saw;
-    }
-    return { sumLeft * sawScale, sumRight * sawScale };
-}
-
 PELMORA_INLINE StabVoice::Frame StabVoice::vocal() noexcept
 {
     const double saw0 = sawStep (phases[0], increments[0]);
@@ -284,7 +276,7 @@ void StabVoice::render (float* left, float* right, int numSamples) noexcept
     {
         case organModel: renderWith (left, right, numSamples, [this] { return organ(); }); break;
         case pianoModel: renderWith (left, right, numSamples, [this] { return piano(); }); break;
-        case sawModel: renderSaws (left, right, numSamples); break;
+        case sawModel: renderSawsAlone (left, right, numSamples); break;
         case vocalModel: renderWith (left, right, numSamples, [this] { return vocal(); }); break;
         default: renderWith (left, right, numSamples, [] { return Frame { 0.0f, 0.0f }; }); break;
     }
@@ -340,70 +332,48 @@ void StabVoice::renderWith (float* left, float* right, int numSamples, Oscillato
     }
 }
 
-// The saw model, in runs of up to 16 samples between filter updates: first the
-// envelope, then the saws through the filters (the only serial part), then the
-// saturation and the output, whose samples no longer depend on each other.
-void StabVoice::renderSaws (float* left, float* right, int numSamples) noexcept
+float StabVoice::outputGain (float position) const noexcept
 {
-    const float gainLeft = std::sqrt (1.0f - pan) * 1.4142f;
-    const float gainRight = std::sqrt (pan) * 1.4142f;
-    const bool driven = sound.drive > 0.0f;
-    const float drive = sound.drive * 3.0f + 1.0f;
+    return std::sqrt (position) * 1.4142f;
+}
 
-    float envelopes[filterUpdateInterval];
-    float outLeft[filterUpdateInterval];
-    float outRight[filterUpdateInterval];
-
-    for (int done = 0; done < numSamples;)
+int StabVoice::renderLevels (float* levels, int stride, int numSamples) noexcept
+{
+    for (int k = 0; k < numSamples; ++k, ++age)
     {
-        if (age % filterUpdateInterval == 0)
-            sweepFilter();
-
-        const int wanted = std::min (filterUpdateInterval - age % filterUpdateInterval, numSamples - done);
-        int run = 0;
-        bool ended = false;
-        for (; run < wanted; ++run, ++age)
-        {
-            if (! nextEnvelope (envelopes[run]))
-            {
-                ended = true;
-                break;
-            }
-        }
-
-        for (int k = 0; k < run; ++k)
-        {
-            const Frame sums = sawSums();
-            outLeft[k] = filterLeft.process (sums.left).low;
-            outRight[k] = filterRight.process (sums.right).low;
-        }
-
-        if (driven)
-        {
-            // tanh(x v) / v * 1.6 with v = drive * 3 + 1
-            for (int k = 0; k < run; ++k)
-            {
-                float l = outLeft[k] * drive;
-                float r = outRight[k] * drive;
-                preciseTanhPair (l, r);
-                outLeft[k] = l * driveScale;
-                outRight[k] = r * driveScale;
-            }
-        }
-
-        for (int k = 0; k < run; ++k)
-        {
-            const float level = envelopes[k] * velocity * sound.gain * 0.22f;
-            left[done + k] += level * outLeft[k] * gainLeft;
-            right[done + k] += level * outRight[k] * gainRight;
-        }
-
-        done += run;
-        if (ended)
+        float envelope = 0.0f;
+        if (! nextEnvelope (envelope))
         {
             active = false;
-            return;
+            return k;
         }
+        levels[k * stride] = envelope * velocity * sound.gain * 0.22f;
+    }
+    return numSamples;
+}
+
+// A voice of the saw model on its own: one lane of the baseline path.
+void StabVoice::renderSawsAlone (float* left, float* right, int numSamples) noexcept
+{
+    constexpr int width = 2 * SawLaneGroup::maxLanes;
+    alignas (32) float output[SawLaneGroup::maxRun * width];
+    const int lanes = laneCount (VectorPath::baseline);
+
+    SawLaneGroup group;
+    group.voices[0] = this;
+    group.count = 1;
+    group.output = output;
+
+    for (int done = 0; done < numSamples && active;)
+    {
+        const int n = std::min (SawLaneGroup::maxRun, numSamples - done);
+        renderSawLanes (VectorPath::baseline, group, n);
+        for (int k = 0; k < group.rendered[0]; ++k)
+        {
+            left[done + k] += output[k * 2 * lanes];
+            right[done + k] += output[k * 2 * lanes + lanes];
+        }
+        done += n;
     }
 }
 } // namespace pelmora

@@ -36,16 +36,30 @@ std::string differingSeconds (const std::vector<std::uint64_t>& expected, const 
     return seconds;
 }
 
-class EngineReference : public testing::TestWithParam<ReferenceCase> {};
-
-TEST_P (EngineReference, RendersExactlyThePinnedOutput)
+class EngineReference : public testing::TestWithParam<ReferenceCase>
 {
-    const auto& c = GetParam();
-    const auto pinned = pinnedHashes().find (c.name);
-    ASSERT_NE (pinned, pinnedHashes().end()) << c.name << " is missing from " << PELMORA_ENGINE_REFERENCE;
+protected:
+    void expectPinnedOutput (VectorPath path)
+    {
+        const auto& c = GetParam();
+        const auto pinned = pinnedHashes().find (c.name);
+        ASSERT_NE (pinned, pinnedHashes().end()) << c.name << " is missing from " << PELMORA_ENGINE_REFERENCE;
 
-    const auto actual = secondHashes (renderCase (c), c.sampleRate);
-    EXPECT_EQ (pinned->second, actual) << c.name << " differs in second(s) " << differingSeconds (pinned->second, actual);
+        const auto actual = secondHashes (renderCase (c, path), c.sampleRate);
+        EXPECT_EQ (pinned->second, actual) << c.name << " differs in second(s) " << differingSeconds (pinned->second, actual);
+    }
+};
+
+TEST_P (EngineReference, RendersExactlyThePinnedOutputOnTheBaselinePath)
+{
+    expectPinnedOutput (VectorPath::baseline);
+}
+
+TEST_P (EngineReference, RendersExactlyThePinnedOutputWithAvx2)
+{
+    if (fastestVectorPath() != VectorPath::avx2)
+        GTEST_SKIP() << "this processor has no AVX2";
+    expectPinnedOutput (VectorPath::avx2);
 }
 
 INSTANTIATE_TEST_SUITE_P (AllCases, EngineReference, testing::ValuesIn (referenceCases()),

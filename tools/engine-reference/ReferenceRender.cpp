@@ -37,12 +37,18 @@ void hashWord (std::uint64_t& hash, std::uint32_t word)
 
 Render renderCase (const ReferenceCase& c)
 {
+    return renderCase (c, fastestVectorPath());
+}
+
+Render renderCase (const ReferenceCase& c, VectorPath path)
+{
     const auto total = (size_t) std::llround (c.seconds * c.sampleRate);
     Render out { std::vector<float> (total, 0.0f), std::vector<float> (total, 0.0f) };
 
     GrooveEngine engine;
     engine.setMix (c.mix);
     engine.prepare (c.sampleRate, c.preparedBlockSize);
+    engine.setVectorPath (path);
     engine.setSettings (c.settings);
 
     double position = 0.0;

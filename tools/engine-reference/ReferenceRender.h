@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ReferenceCases.h"
+#include "engine/SawLanes.h"
 
 #include <cstdint>
 #include <map>
@@ -17,7 +18,9 @@ struct Render
 
 // Renders the case the way a host would: blocks of the case's sizes in turn,
 // the mix changes and pauses applied at the first block starting at their time.
+// The engine uses the given instruction set, or the fastest one it finds.
 Render renderCase (const ReferenceCase& c);
+Render renderCase (const ReferenceCase& c, VectorPath path);
 
 // A 64-bit FNV-1a hash of every whole second (the last one may be shorter):
 // the bit patterns of each sample's left and then right value.

@@ -1,0 +1,291 @@
+#pragma once
+
+// The saw voices rendered side by side, one voice per vector lane: the same
+// steps as rendering each voice alone, in the same order, on every lane, so
+// each lane's samples are the voice's own to the bit. Included by one source
+// file per instruction set; everything here depends on the instruction set's
+// type, so what each file compiles stays its own. The serial parts of a voice
+// (its envelope, the filter updates) are calls into StabVoice.cpp.
+
+#include "FastTanh.h"
+#include "LaneConversions.h"
+#include "SawLanes.h"
+#include "StabVoice.h"
+
+#include <algorithm>
+
+namespace pelmora
+{
+// The tanh of one float, for the rare lanes outside the shared-division range.
+float preciseTanhOf (float x) noexcept;
+
+template <typename Arch>
+struct SawLanes
+{
+    using Doubles = xsimd::batch<double, Arch>; // one lane per voice
+    using Floats = xsimd::batch<float, Arch>;   // the voices' left lanes, then their right lanes
+    using DoubleMask = xsimd::batch_bool<double, Arch>;
+    using FloatMask = xsimd::batch_bool<float, Arch>;
+
+    static constexpr int lanes = (int) Doubles::size;
+    static constexpr int width = (int) Floats::size;
+    static constexpr int maxSaws = StabVoice::maxSaws;
+    static constexpr int interval = StabVoice::filterUpdateInterval;
+    static_assert (width == 2 * lanes, "a float vector holds both channels of the voices");
+    static_assert (lanes <= SawLaneGroup::maxLanes, "a group holds at most four voices");
+
+    // Per-note constants and the oscillators' and filters' state, lane by lane.
+    alignas (64) double phases[maxSaws][lanes] {};
+    alignas (64) double increments[maxSaws][lanes] {};
+    alignas (64) double upperEdges[maxSaws][lanes] {}; // 1 - increment
+    alignas (64) float weights[maxSaws][width] {};
+    alignas (64) float sawCounts[width] {};
+    alignas (64) float sawScales[width] {};
+    alignas (64) float integrator1[width] {};
+    alignas (64) float integrator2[width] {};
+    alignas (64) float coefficient1[width] {};
+    alignas (64) float coefficient2[width] {};
+    alignas (64) float coefficient3[width] {};
+    alignas (64) float soundDrives[width] {};
+    alignas (64) float drives[width] {};
+    alignas (64) float driveScales[width] {};
+    alignas (64) float gains[width] {};
+    alignas (64) float levels[SawLaneGroup::maxRun][width] {};
+    int startAges[lanes] {};
+    int rendered[lanes] {};
+    StabVoice* voices[lanes] {};
+    int voiceCount = 0;
+    int mostSaws = 0;
+    bool anyDriven = false;
+
+    static void render (SawLaneGroup& group, int numSamples) noexcept
+    {
+        SawLanes work;
+        work.load (group, numSamples);
+
+        int longest = 0;
+        for (int l = 0; l < work.voiceCount; ++l)
+            longest = std::max (longest, work.rendered[l]);
+
+        for (int k = 0; k < longest;)
+        {
+            work.updateFiltersDue (k);
+            const int end = std::min (longest, work.nextFilterUpdate (k));
+            work.run (k, end, group.output);
+            k = end;
+        }
+
+        work.store();
+        for (int l = 0; l < work.voiceCount; ++l)
+            group.rendered[l] = work.rendered[l];
+    }
+
+    void load (const SawLaneGroup& group, int numSamples) noexcept
+    {
+        voiceCount = std::min (group.count, lanes);
+        for (int l = 0; l < voiceCount; ++l)
+        {
+            StabVoice& v = *group.voices[l];
+            voices[l] = &v;
+            startAges[l] = v.age;
+            rendered[l] = v.renderLevels (&levels[0][l], width, numSamples);
+            for (int k = 0; k < rendered[l]; ++k)
+                levels[k][lanes + l] = levels[k][l];
+
+            mostSaws = std::max (mostSaws, v.sawCount);
+            for (int j = 0; j < v.sawCount; ++j)
+            {
+                phases[j][l] = v.phases[j];
+                increments[j][l] = v.increments[j];
+                upperEdges[j][l] = 1.0 - v.increments[j];
+                weights[j][l] = v.sawLeftWeights[j];
+                weights[j][lanes + l] = v.sawRightWeights[j];
+            }
+
+            const bool driven = v.sound.drive > 0.0f;
+            anyDriven = anyDriven || driven;
+            gains[l] = v.outputGain (1.0f - v.pan);
+            gains[lanes + l] = v.outputGain (v.pan);
+            for (const int side : { l, lanes + l })
+            {
+                sawCounts[side] = (float) v.sawCount;
+                sawScales[side] = v.sawScale;
+                soundDrives[side] = v.sound.drive;
+                drives[side] = v.sound.drive * 3.0f + 1.0f;
+                driveScales[side] = v.driveScale;
+            }
+            loadFilter (l, v.filterLeft);
+            loadFilter (lanes + l, v.filterRight);
+        }
+    }
+
+    void loadFilter (int side, const Svf& filter) noexcept
+    {
+        integrator1[side] = filter.ic1eq;
+        integrator2[side] = filter.ic2eq;
+        loadCoefficients (side, filter);
+    }
+
+    void loadCoefficients (int side, const Svf& filter) noexcept
+    {
+        coefficient1[side] = filter.a1;
+        coefficient2[side] = filter.a2;
+        coefficient3[side] = filter.a3;
+    }
+
+    // The voices keep the oscillators' and filters' state where their rendering stopped.
+    void store() noexcept
+    {
+        for (int l = 0; l < voiceCount; ++l)
+        {
+            StabVoice& v = *voices[l];
+            for (int j = 0; j < v.sawCount; ++j)
+                v.phases[j] = phases[j][l];
+            v.filterLeft.ic1eq = integrator1[l];
+            v.filterLeft.ic2eq = integrator2[l];
+            v.filterRight.ic1eq = integrator1[lanes + l];
+            v.filterRight.ic2eq = integrator2[lanes + l];
+        }
+    }
+
+    // The filters of the voices at a multiple of 16 samples into their note at
+    // sample k move on, if the voice still sounds there.
+    void updateFiltersDue (int k) noexcept
+    {
+        for (int l = 0; l < voiceCount; ++l)
+        {
+            const int age = startAges[l] + k;
+            if (k < rendered[l] && age % interval == 0)
+            {
+                voices[l]->sweepFilterAt (age);
+                loadCoefficients (l, voices[l]->filterLeft);
+                loadCoefficients (lanes + l, voices[l]->filterRight);
+            }
+        }
+    }
+
+    int nextFilterUpdate (int k) const noexcept
+    {
+        int next = k + interval;
+        for (int l = 0; l < voiceCount; ++l)
+            if (k < rendered[l])
+                next = std::min (next, k + interval - (startAges[l] + k) % interval);
+        return next;
+    }
+
+    // One band-limited saw sample of each lane at its phase, which then advances.
+    static Doubles sawStep (Doubles& phase, Doubles increment, Doubles upperEdge) noexcept
+    {
+        const Doubles p = phase;
+        Doubles value = p * 2.0 - 1.0;
+
+        // The polynomial step correction, near the wrap only.
+        const DoubleMask rising = p < increment;
+        const DoubleMask falling = p > upperEdge;
+        if (xsimd::any (rising || falling))
+        {
+            const Doubles x = xsimd::select (rising, p, p - 1.0) / increment;
+            const Doubles twoX = x * 2.0;
+            const Doubles squared = x * x;
+            const Doubles correction = xsimd::select (rising, twoX - squared - 1.0,
+                                                      xsimd::select (falling, squared + twoX + 1.0, Doubles (0.0)));
+            value = value - correction;
+        }
+
+        const Doubles next = p + increment;
+        phase = xsimd::select (next >= 1.0, next - 1.0, next);
+        return value;
+    }
+
+    // tanh(x v) / v * 1.6 with v = drive * 3 + 1, on the lanes of driven voices.
+    Floats saturate (Floats filtered, Floats drive, Floats driveScale, FloatMask driven) const noexcept
+    {
+        const Floats scaled = filtered * drive;
+        const Doubles a = lanes::lowHalf (scaled);
+        const Doubles b = lanes::highHalf (scaled);
+        Doubles tanhA, tanhB;
+        tanhDetail::padePair (a, b, tanhA, tanhB);
+        Floats shaped = lanes::toFloats (tanhA, tanhB);
+
+        const DoubleMask inRange = (xsimd::abs (a) <= tanhDetail::padeLimit) && (xsimd::abs (b) <= tanhDetail::padeLimit);
+        if (! xsimd::all (inRange))
+            shaped = saturateOneByOne (scaled, shaped, inRange);
+
+        return xsimd::select (driven, shaped * driveScale, filtered);
+    }
+
+    // The lanes where either side leaves the shared range take both sides alone.
+    static Floats saturateOneByOne (Floats scaled, Floats shaped, DoubleMask inRange) noexcept
+    {
+        alignas (64) float in[width], out[width];
+        alignas (64) double ok[lanes];
+        scaled.store_aligned (in);
+        shaped.store_aligned (out);
+        xsimd::select (inRange, Doubles (1.0), Doubles (0.0)).store_aligned (ok);
+        for (int l = 0; l < lanes; ++l)
+        {
+            if (ok[l] == 0.0)
+            {
+                out[l] = preciseTanhOf (in[l]);
+                out[lanes + l] = preciseTanhOf (in[lanes + l]);
+            }
+        }
+        return Floats::load_aligned (out);
+    }
+
+    // Samples [from, to), with no filter update among them.
+    void run (int from, int to, float* output) noexcept
+    {
+        Doubles phase[maxSaws], increment[maxSaws], upperEdge[maxSaws];
+        Floats weight[maxSaws];
+        FloatMask sounding[maxSaws];
+        const Floats counts = Floats::load_aligned (sawCounts);
+        for (int j = 0; j < mostSaws; ++j)
+        {
+            phase[j] = Doubles::load_aligned (phases[j]);
+            increment[j] = Doubles::load_aligned (increments[j]);
+            upperEdge[j] = Doubles::load_aligned (upperEdges[j]);
+            weight[j] = Floats::load_aligned (weights[j]);
+            sounding[j] = counts > (float) j;
+        }
+
+        const Floats sawScale = Floats::load_aligned (sawScales);
+        const Floats a1 = Floats::load_aligned (coefficient1);
+        const Floats a2 = Floats::load_aligned (coefficient2);
+        const Floats a3 = Floats::load_aligned (coefficient3);
+        const Floats drive = Floats::load_aligned (drives);
+        const Floats driveScale = Floats::load_aligned (driveScales);
+        const FloatMask driven = Floats::load_aligned (soundDrives) > 0.0f;
+        const Floats gain = Floats::load_aligned (gains);
+        Floats ic1 = Floats::load_aligned (integrator1);
+        Floats ic2 = Floats::load_aligned (integrator2);
+
+        for (int k = from; k < to; ++k)
+        {
+            Floats sum (0.0f);
+            for (int j = 0; j < mostSaws; ++j)
+            {
+                const Doubles saw = sawStep (phase[j], increment[j], upperEdge[j]);
+                const Floats both = lanes::toFloats (saw, saw);
+                sum = xsimd::select (sounding[j], sum + weight[j] * both, sum);
+            }
+
+            // The trapezoidal state-variable filter's low-pass output (Svf::process).
+            const Floats x = sum * sawScale;
+            const Floats diff = x - ic2;
+            const Floats band = a1 * ic1 + a2 * diff;
+            const Floats low = ic2 + a2 * ic1 + a3 * diff;
+            ic1 = band * 2.0f - ic1;
+            ic2 = low * 2.0f - ic2;
+
+            const Floats shaped = anyDriven ? saturate (low, drive, driveScale, driven) : low;
+            (Floats::load_aligned (levels[k]) * shaped * gain).store_unaligned (output + k * width);
+        }
+
+        for (int j = 0; j < mostSaws; ++j)
+            phase[j].store_aligned (phases[j]);
+        ic1.store_aligned (integrator1);
+        ic2.store_aligned (integrator2);
+    }
+};
+} // namespace pelmora
