@@ -1,10 +1,11 @@
 // Renders exactly N seconds of a measured groove and nothing else, for counting
 // instructions with a deterministic tool:
-//   valgrind --tool=callgrind pelmora_engine_render default 10
+//   valgrind --tool=callgrind pelmora_engine_render default 10 [baseline]
 // Grooves: default, busy, pad (the engine in 512-sample blocks at 48 kHz), and
 // processor (the default groove through the processor's block callback in
 // 64-sample blocks, preview on). Running it for 0 seconds gives the fixed cost
-// of starting up, to subtract. Prints a checksum of the output.
+// of starting up, to subtract. "baseline" keeps the engine to SSE2 where it
+// would use AVX2. Prints a checksum of the output.
 #include "core/Processor.h"
 #include "engine/GrooveEngine.h"
 #include "Grooves.h"
@@ -28,11 +29,13 @@ double checksum (const float* left, const float* right, int n)
     return sum;
 }
 
-double renderEngine (const grooves::Groove& groove, int seconds)
+double renderEngine (const grooves::Groove& groove, int seconds, bool baseline)
 {
     GrooveEngine engine;
     engine.setMix (groove.mix);
     engine.prepare (grooves::sampleRate, grooves::blockSize);
+    if (baseline)
+        engine.setVectorPath (VectorPath::baseline);
     engine.setSettings (groove.settings);
 
     std::vector<float> left (grooves::blockSize), right (grooves::blockSize);
@@ -75,16 +78,17 @@ int main (int argc, char** argv)
 {
     const std::string name = argc > 1 ? argv[1] : "default";
     const int seconds = argc > 2 ? std::atoi (argv[2]) : 10;
+    const bool baseline = argc > 3 && std::string (argv[3]) == "baseline";
 
     double sum = 0.0;
     grooves::Groove groove;
     if (name == "processor")
         sum = renderProcessor (seconds);
     else if (grooves::findGroove (name, groove))
-        sum = renderEngine (groove, seconds);
+        sum = renderEngine (groove, seconds, baseline);
     else
     {
-        std::fprintf (stderr, "usage: pelmora_engine_render default|busy|pad|processor [seconds]\n");
+        std::fprintf (stderr, "usage: pelmora_engine_render default|busy|pad|processor [seconds] [baseline]\n");
         return 2;
     }
 

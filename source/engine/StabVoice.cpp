@@ -337,19 +337,70 @@ float StabVoice::outputGain (float position) const noexcept
     return std::sqrt (position) * 1.4142f;
 }
 
+// nextEnvelope over a run of samples, one segment of the envelope at a time:
+// the same values from the same steps, with the settings held in locals.
 int StabVoice::renderLevels (float* levels, int stride, int numSamples) noexcept
 {
-    for (int k = 0; k < numSamples; ++k, ++age)
+    const float noteVelocity = velocity, soundGain = sound.gain;
+    float envelope = lastLevel;
+    int k = 0;
+
+    while (k < numSamples)
     {
-        float envelope = 0.0f;
-        if (! nextEnvelope (envelope))
+        if (releaseAt < 0 && age >= lengthSamples)
+            releaseAt = age;
+
+        int end = 0;
+        if (releaseAt >= 0)
         {
-            active = false;
-            return k;
+            if (age == releaseAt)
+                releaseLevel = envelope;
+            const int released = age - releaseAt;
+            if (released >= releaseEndSamples)
+                break;
+            end = std::min (numSamples, k + (releaseEndSamples - released));
+            const float from = releaseLevel;
+            float* out = levels + k * stride;
+            releaseDecay.run (released, end - k, [&] (int i, double decayed) {
+                envelope = (float) (decayed * from);
+                out[i * stride] = envelope * noteVelocity * soundGain * 0.22f;
+            });
         }
-        levels[k * stride] = envelope * velocity * sound.gain * 0.22f;
+        else if (age >= selfEndAge)
+        {
+            break;
+        }
+        else if (age < attackEndAge)
+        {
+            const int attackEnd = std::min ({ attackEndAge, lengthSamples, selfEndAge });
+            end = std::min (numSamples, k + (attackEnd - age));
+            const double rate = sampleRate, attack = sound.attack;
+            for (int i = k; i < end; ++i)
+            {
+                envelope = (float) (((age + i - k) / rate) / attack);
+                levels[i * stride] = envelope * noteVelocity * soundGain * 0.22f;
+            }
+        }
+        else
+        {
+            const int decayEnd = std::min (lengthSamples, selfEndAge);
+            end = std::min (numSamples, k + (decayEnd - age));
+            const float sustain = sound.sustain;
+            float* out = levels + k * stride;
+            envelopeDecay.run (age, end - k, [&] (int i, double decayed) {
+                envelope = (float) (sustain + (1.0f - sustain) * decayed);
+                out[i * stride] = envelope * noteVelocity * soundGain * 0.22f;
+            });
+        }
+
+        age += end - k;
+        k = end;
     }
-    return numSamples;
+
+    lastLevel = envelope;
+    if (k < numSamples)
+        active = false;
+    return k;
 }
 
 // A voice of the saw model on its own: one lane of the baseline path.
