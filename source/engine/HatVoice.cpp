@@ -2,6 +2,7 @@
 
 #include "Noise.h"
 #include "SampleLandmark.h"
+#include "VectorLanes.h"
 
 #include <algorithm>
 #include <cmath>
@@ -52,6 +53,9 @@ float HatVoice::pan() const noexcept
     return open ? 0.5f - sound.panSpread * 0.6f : 0.5f + sound.panSpread * 0.5f;
 }
 
+// The voice's changing state is worked on in locals and stored back at the end:
+// the output stores could otherwise alias the float members, which the
+// compiler would then have to reload for every sample.
 void HatVoice::render (float* left, float* right, int numSamples) noexcept
 {
     if (! active)
@@ -65,62 +69,93 @@ void HatVoice::render (float* left, float* right, int numSamples) noexcept
     const float noiseShare = 1.0f - metal * 0.6f;
     const float squareShare = metal * 0.25f;
     const bool crush = sound.crush > 0.0f;
+    const double rate = sampleRate, attack = sound.attack;
+    const float level = velocity * 0.9f;
 
-    double increments[numSquares];
-    for (int k = 0; k < numSquares; ++k)
-        increments[k] = squareFrequencies[k] / sampleRate;
+    // The six square oscillators side by side in vector lanes.
+    using Phases = xsimd::batch<double, BaselineArch>;
+    constexpr int groups = numSquares / (int) Phases::size;
+    static_assert (numSquares % Phases::size == 0, "whole vectors of square oscillators");
+    Phases phases[groups], increments[groups];
+    for (int g = 0; g < groups; ++g)
+    {
+        phases[g] = Phases::load_unaligned (squarePhases + g * Phases::size);
+        alignas (16) double steps[Phases::size];
+        for (size_t k = 0; k < Phases::size; ++k)
+            steps[k] = squareFrequencies[g * Phases::size + k] / sampleRate;
+        increments[g] = Phases::load_aligned (steps);
+    }
+    Svf high = highPass, low = lowPass;
+    std::uint32_t state = seed;
+    float hold = crushHold;
+    int fading = fadeLeft;
+    int sampleAge = age;
+    bool ended = false;
 
     for (int i = 0; i < numSamples; ++i)
     {
+        // The squares' +1 and -1 add up to a whole number, exact in any order:
+        // twice the number of squares in the first half of their cycle, less six.
         float squares = 0.0f;
         if (metal > 0.0f)
         {
-            for (int k = 0; k < numSquares; ++k)
+            const Phases one (1.0), zero (0.0);
+            Phases firstHalf (0.0);
+            for (int g = 0; g < groups; ++g)
             {
-                double p = squarePhases[k] + increments[k];
-                if (p >= 1.0)
-                    p -= 1.0;
-                squarePhases[k] = p;
-                squares += p < 0.5 ? 1.0f : -1.0f;
+                const Phases p = phases[g] + increments[g];
+                phases[g] = p - xsimd::select (p >= one, one, zero);
+                firstHalf += xsimd::select (phases[g] < 0.5, one, zero);
             }
+            squares = (float) (2.0 * xsimd::hadd (firstHalf) - numSquares);
         }
 
-        const float n = Noise::next (seed);
+        const float n = Noise::next (state);
         const float x = noiseShare * n + squareShare * squares;
-        const float high = highPass.process (x).high;
-        const float low = lowPass.process (high).low;
+        const float filtered = low.process (high.process (x).high).low;
 
-        const double ramp = age < rampEndAge ? (age / sampleRate) / sound.attack : 1.0;
-        float y = (float) (decay.at (age) * ramp) * low;
+        const double ramp = sampleAge < rampEndAge ? (sampleAge / rate) / attack : 1.0;
+        float y = (float) (decay.at (sampleAge) * ramp) * filtered;
 
         if (crush)
         {
-            if (age % crushPeriod == 0)
-                crushHold = std::round (y * crushSteps) / crushSteps;
-            y = crushHold;
+            if (sampleAge % crushPeriod == 0)
+                hold = std::round (y * crushSteps) / crushSteps;
+            y = hold;
         }
 
-        if (fadeLeft >= 0)
+        if (fading >= 0)
         {
-            const int remaining = fadeLeft;
-            fadeLeft = remaining - 1;
-            if (fadeLeft <= 0)
+            const int remaining = fading;
+            fading = remaining - 1;
+            if (fading <= 0)
             {
-                active = false;
-                return;
+                ended = true;
+                break;
             }
             y *= (float) (remaining / fadeDivisor);
         }
 
-        y *= velocity * 0.9f;
+        y *= level;
         left[i] += y * gainLeft;
         right[i] += y * gainRight;
 
-        if (age++ >= endAge)
+        if (sampleAge++ >= endAge)
         {
-            active = false;
-            return;
+            ended = true;
+            break;
         }
     }
+
+    for (int g = 0; g < groups; ++g)
+        phases[g].store_unaligned (squarePhases + g * Phases::size);
+    highPass = high;
+    lowPass = low;
+    seed = state;
+    crushHold = hold;
+    fadeLeft = fading;
+    age = sampleAge;
+    if (ended)
+        active = false;
 }
 } // namespace pelmora
