@@ -60,6 +60,8 @@ void ClapVoice::start (float newVelocity, int soundIndex, int noteIndex, std::ui
     endAge = firstSampleWhere ((tailStart + endTime) * sampleRate, [&] (int k) { return elapsed (k) - tailStart > endTime; });
 }
 
+// The changing state is worked on in locals and stored back at the end: the
+// output stores could otherwise alias the float members and force reloads.
 void ClapVoice::render (float* left, float* right, int numSamples) noexcept
 {
     if (! active)
@@ -71,14 +73,22 @@ void ClapVoice::render (float* left, float* right, int numSamples) noexcept
     const double toneStep = sound.toneHz * twoPi / sampleRate;
     const bool hasBody = sound.tone > 0.0f;
     const float width = sound.width;
+    const float tone = sound.tone;
     const float gain = velocity * 0.62f;
+    const double rate = sampleRate;
+
+    Svf bandLeft = filterLeft, bandRight = filterRight;
+    std::uint32_t stateLeft = seedLeft, stateRight = seedRight;
+    double bodyPhase = tonePhase;
+    int sampleAge = age;
+    bool ended = false;
 
     for (int i = 0; i < numSamples; ++i)
     {
         double envelope = 0.0;
-        if (age < burstsEndAge)
+        if (sampleAge < burstsEndAge)
         {
-            const double t = age / sampleRate;
+            const double t = sampleAge / rate;
             for (int j = 0; j < spikes; ++j)
             {
                 const double u = t - j * spacing;
@@ -87,34 +97,43 @@ void ClapVoice::render (float* left, float* right, int numSamples) noexcept
             }
         }
 
-        if (age >= tailAge)
+        if (sampleAge >= tailAge)
         {
-            const double ramp = age < tailRampEndAge ? std::min ((age / sampleRate - tailStart) / tailRampTime + tailStartLevel, 1.0) : 1.0;
-            envelope = std::max (envelope, tailDecay.at (age) * ramp);
+            const double ramp = sampleAge < tailRampEndAge ? std::min ((sampleAge / rate - tailStart) / tailRampTime + tailStartLevel, 1.0) : 1.0;
+            envelope = std::max (envelope, tailDecay.at (sampleAge) * ramp);
         }
 
-        const float noiseLeft = Noise::next (seedLeft);
-        const float noiseRight = Noise::next (seedRight);
-        const float bandLeft = filterLeft.process (noiseLeft).band;
-        const float bandRight = filterRight.process (noiseRight * width + noiseLeft * (1.0f - width)).band;
+        const float noiseLeft = Noise::next (stateLeft);
+        const float noiseRight = Noise::next (stateRight);
+        const float outLeft = bandLeft.process (noiseLeft).band;
+        const float outRight = bandRight.process (noiseRight * width + noiseLeft * (1.0f - width)).band;
 
         float body = 0.0f;
         if (hasBody)
         {
-            tonePhase += toneStep;
-            body = (float) (bodyDecay.at (age) * std::sin (tonePhase)) * sound.tone;
+            bodyPhase += toneStep;
+            body = (float) (bodyDecay.at (sampleAge) * std::sin (bodyPhase)) * tone;
         }
         body *= 0.5f;
 
         const auto e = (float) envelope;
-        left[i] += (bandLeft * e * 1.8f + body) * gain;
-        right[i] += (bandRight * e * 1.8f + body) * gain;
+        left[i] += (outLeft * e * 1.8f + body) * gain;
+        right[i] += (outRight * e * 1.8f + body) * gain;
 
-        if (age++ >= endAge)
+        if (sampleAge++ >= endAge)
         {
-            active = false;
-            return;
+            ended = true;
+            break;
         }
     }
+
+    filterLeft = bandLeft;
+    filterRight = bandRight;
+    seedLeft = stateLeft;
+    seedRight = stateRight;
+    tonePhase = bodyPhase;
+    age = sampleAge;
+    if (ended)
+        active = false;
 }
 } // namespace pelmora

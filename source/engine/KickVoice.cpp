@@ -53,6 +53,8 @@ void KickVoice::startFade() noexcept
     fadeLeft = fadeLength();
 }
 
+// The changing state is worked on in locals and stored back at the end: the
+// output stores could otherwise alias the float members and force reloads.
 void KickVoice::render (float* left, float* right, int numSamples) noexcept
 {
     if (! active)
@@ -64,53 +66,73 @@ void KickVoice::render (float* left, float* right, int numSamples) noexcept
     const float attackSamples = attackRampSamples();
     const double phaseScale = twoPi / sampleRate;
     const double sweep = (double) sound.pitchStartHz - (double) sound.pitchEndHz;
+    const double pitchEnd = sound.pitchEndHz;
     const bool crush = sound.crush > 0.0f;
+    const float clickLevel = sound.click, noiseLevel = sound.noise;
+    const float level = velocity * 0.5f;
+
+    double oscillatorPhase = phase;
+    std::uint32_t state = seed;
+    float smoothed = noiseState;
+    float hold = crushHold;
+    int fading = fadeLeft;
+    int sampleAge = age;
+    bool ended = false;
 
     for (int i = 0; i < numSamples; ++i)
     {
-        const double frequency = sound.pitchEndHz + sweep * pitchDecay.at (age);
-        phase += frequency * phaseScale;
-        if (phase > twoPi)
-            phase -= twoPi;
+        const double frequency = pitchEnd + sweep * pitchDecay.at (sampleAge);
+        oscillatorPhase += frequency * phaseScale;
+        if (oscillatorPhase > twoPi)
+            oscillatorPhase -= twoPi;
 
-        const float n = Noise::next (seed);
-        noiseState += (n - noiseState) * noiseSmoothing;
+        const float n = Noise::next (state);
+        smoothed += (n - smoothed) * noiseSmoothing;
 
-        const float ramp = age < rampEndAge ? (float) age / attackSamples : 1.0f;
-        const float body = (float) bodyDecay.at (age) * ramp * (float) std::sin (phase);
-        const float click = (float) clickDecay.at (age) * n * sound.click;
-        const float thump = (float) thumpDecay.at (age) * noiseState * sound.noise * 4.0f;
+        const float ramp = sampleAge < rampEndAge ? (float) sampleAge / attackSamples : 1.0f;
+        const float body = (float) bodyDecay.at (sampleAge) * ramp * (float) std::sin (oscillatorPhase);
+        const float click = (float) clickDecay.at (sampleAge) * n * clickLevel;
+        const float thump = (float) thumpDecay.at (sampleAge) * smoothed * noiseLevel * 4.0f;
 
         float y = preciseTanh ((body + click + thump) * drive) * normaliser;
 
         if (crush)
         {
-            if (age % crushPeriod == 0)
-                crushHold = std::round (y * crushSteps) / crushSteps;
-            y = crushHold;
+            if (sampleAge % crushPeriod == 0)
+                hold = std::round (y * crushSteps) / crushSteps;
+            y = hold;
         }
 
-        if (fadeLeft >= 0)
+        if (fading >= 0)
         {
-            const int remaining = fadeLeft;
-            fadeLeft = remaining - 1;
-            if (fadeLeft <= 0)
+            const int remaining = fading;
+            fading = remaining - 1;
+            if (fading <= 0)
             {
-                active = false;
-                return;
+                ended = true;
+                break;
             }
             y *= (float) remaining / (float) fade;
         }
 
-        y *= velocity * 0.5f;
+        y *= level;
         left[i] += y;
         right[i] += y;
 
-        if (age++ >= endAge)
+        if (sampleAge++ >= endAge)
         {
-            active = false;
-            return;
+            ended = true;
+            break;
         }
     }
+
+    phase = oscillatorPhase;
+    seed = state;
+    noiseState = smoothed;
+    crushHold = hold;
+    fadeLeft = fading;
+    age = sampleAge;
+    if (ended)
+        active = false;
 }
 } // namespace pelmora

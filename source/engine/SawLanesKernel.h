@@ -50,7 +50,7 @@ struct SawLanes
     alignas (64) float drives[width] {};
     alignas (64) float driveScales[width] {};
     alignas (64) float gains[width] {};
-    alignas (64) float levels[SawLaneGroup::maxRun][width] {};
+    alignas (64) float levels[SawLaneGroup::maxRun][width]; // filled by load for every sample asked
     int startAges[lanes] {};
     int rendered[lanes] {};
     StabVoice* voices[lanes] {};
@@ -64,15 +64,24 @@ struct SawLanes
         work.load (group, numSamples);
 
         int longest = 0;
+        bool sameSaws = true;
         for (int l = 0; l < work.voiceCount; ++l)
-            longest = std::max (longest, work.rendered[l]);
-
-        for (int k = 0; k < longest;)
         {
-            work.updateFiltersDue (k);
-            const int end = std::min (longest, work.nextFilterUpdate (k));
-            work.run (k, end, group.output);
-            k = end;
+            longest = std::max (longest, work.rendered[l]);
+            sameSaws = sameSaws && work.voices[l]->sawCount == work.mostSaws;
+        }
+
+        // Lanes of voices with fewer saws than others leave the extra ones out.
+        switch (work.mostSaws * 2 + (sameSaws ? 0 : 1))
+        {
+            case 2: work.template run<1, false> (longest, group.output); break;
+            case 4: work.template run<2, false> (longest, group.output); break;
+            case 5: work.template run<2, true> (longest, group.output); break;
+            case 6: work.template run<3, false> (longest, group.output); break;
+            case 7: work.template run<3, true> (longest, group.output); break;
+            case 8: work.template run<4, false> (longest, group.output); break;
+            case 9: work.template run<4, true> (longest, group.output); break;
+            default: break;
         }
 
         work.store();
@@ -83,6 +92,9 @@ struct SawLanes
     void load (const SawLaneGroup& group, int numSamples) noexcept
     {
         voiceCount = std::min (group.count, lanes);
+        for (int k = 0; k < numSamples; ++k)
+            for (int l = voiceCount; l < lanes; ++l)
+                levels[k][l] = levels[k][lanes + l] = 0.0f;
         for (int l = 0; l < voiceCount; ++l)
         {
             StabVoice& v = *group.voices[l];
@@ -91,6 +103,8 @@ struct SawLanes
             rendered[l] = v.renderLevels (&levels[0][l], width, numSamples);
             for (int k = 0; k < rendered[l]; ++k)
                 levels[k][lanes + l] = levels[k][l];
+            for (int k = rendered[l]; k < numSamples; ++k)
+                levels[k][l] = levels[k][lanes + l] = 0.0f;
 
             mostSaws = std::max (mostSaws, v.sawCount);
             for (int j = 0; j < v.sawCount; ++j)
@@ -233,14 +247,15 @@ struct SawLanes
         return Floats::load_aligned (out);
     }
 
-    // Samples [from, to), with no filter update among them.
-    void run (int from, int to, float* output) noexcept
+    // Samples [0, numSamples) of every lane, with the filters moving on where due.
+    template <int saws, bool someHaveFewer>
+    void run (int numSamples, float* output) noexcept
     {
-        Doubles phase[maxSaws], increment[maxSaws], upperEdge[maxSaws];
-        Floats weight[maxSaws];
-        FloatMask sounding[maxSaws];
+        Doubles phase[saws], increment[saws], upperEdge[saws];
+        Floats weight[saws];
+        FloatMask sounding[saws];
         const Floats counts = Floats::load_aligned (sawCounts);
-        for (int j = 0; j < mostSaws; ++j)
+        for (int j = 0; j < saws; ++j)
         {
             phase[j] = Doubles::load_aligned (phases[j]);
             increment[j] = Doubles::load_aligned (increments[j]);
@@ -250,24 +265,35 @@ struct SawLanes
         }
 
         const Floats sawScale = Floats::load_aligned (sawScales);
-        const Floats a1 = Floats::load_aligned (coefficient1);
-        const Floats a2 = Floats::load_aligned (coefficient2);
-        const Floats a3 = Floats::load_aligned (coefficient3);
         const Floats drive = Floats::load_aligned (drives);
         const Floats driveScale = Floats::load_aligned (driveScales);
         const FloatMask driven = Floats::load_aligned (soundDrives) > 0.0f;
         const Floats gain = Floats::load_aligned (gains);
+        Floats a1, a2, a3;
         Floats ic1 = Floats::load_aligned (integrator1);
         Floats ic2 = Floats::load_aligned (integrator2);
 
-        for (int k = from; k < to; ++k)
+        int nextUpdate = 0;
+        for (int k = 0; k < numSamples; ++k)
         {
+            if (k == nextUpdate)
+            {
+                updateFiltersDue (k);
+                nextUpdate = nextFilterUpdate (k);
+                a1 = Floats::load_aligned (coefficient1);
+                a2 = Floats::load_aligned (coefficient2);
+                a3 = Floats::load_aligned (coefficient3);
+            }
+
             Floats sum (0.0f);
-            for (int j = 0; j < mostSaws; ++j)
+            for (int j = 0; j < saws; ++j)
             {
                 const Doubles saw = sawStep (phase[j], increment[j], upperEdge[j]);
                 const Floats both = lanes::toFloats (saw, saw);
-                sum = xsimd::select (sounding[j], sum + weight[j] * both, sum);
+                if (someHaveFewer)
+                    sum = xsimd::select (sounding[j], sum + weight[j] * both, sum);
+                else
+                    sum = sum + weight[j] * both;
             }
 
             // The trapezoidal state-variable filter's low-pass output (Svf::process).
@@ -282,7 +308,7 @@ struct SawLanes
             (Floats::load_aligned (levels[k]) * shaped * gain).store_unaligned (output + k * width);
         }
 
-        for (int j = 0; j < mostSaws; ++j)
+        for (int j = 0; j < saws; ++j)
             phase[j].store_aligned (phases[j]);
         ic1.store_aligned (integrator1);
         ic2.store_aligned (integrator2);
