@@ -28,7 +28,7 @@ int laneCount (VectorPath path) noexcept;
 struct SawLaneGroup
 {
     static constexpr int maxLanes = 4;
-    static constexpr int maxRun = 64;
+    static constexpr int maxRun = 128;
 
     StabVoice* voices[maxLanes] {};
     int count = 0; // from 1 to the path's lane count

@@ -100,9 +100,7 @@ struct SawLanes
             StabVoice& v = *group.voices[l];
             voices[l] = &v;
             startAges[l] = v.age;
-            rendered[l] = v.renderLevels (&levels[0][l], width, numSamples);
-            for (int k = 0; k < rendered[l]; ++k)
-                levels[k][lanes + l] = levels[k][l];
+            rendered[l] = v.renderLevels (&levels[0][l], width, lanes, numSamples);
             for (int k = rendered[l]; k < numSamples; ++k)
                 levels[k][l] = levels[k][lanes + l] = 0.0f;
 

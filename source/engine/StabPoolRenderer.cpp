@@ -32,7 +32,7 @@ int StabPoolRenderer::groupSawVoices (StabVoice* voices, int count, int numSampl
 
     const int lanes = laneCount (path);
     int numGroups = 0;
-    for (int first = 0; first < sawVoices; first += lanes)
+    for (int first = 0; first < sawVoices && numGroups < maxGroups; first += lanes)
     {
         auto& group = groups[numGroups];
         group.count = std::min (lanes, sawVoices - first);

@@ -21,14 +21,15 @@ public:
 
 private:
     static constexpr int width = 2 * SawLaneGroup::maxLanes;
+    static constexpr int maxGroups = maxVoices / 2; // every path has at least two lanes
 
     void renderRun (StabVoice* voices, int count, float* left, float* right, int numSamples) noexcept;
     int groupSawVoices (StabVoice* voices, int count, int numSamples) noexcept;
 
     VectorPath path = VectorPath::baseline;
-    SawLaneGroup groups[maxVoices];
+    SawLaneGroup groups[maxGroups];
     int groupOf[maxVoices] {}; // -1: not in a group
     int laneOf[maxVoices] {};
-    alignas (32) float outputs[maxVoices][SawLaneGroup::maxRun * width] {};
+    alignas (32) float outputs[maxGroups][SawLaneGroup::maxRun * width] {};
 };
 } // namespace pelmora

@@ -339,9 +339,12 @@ float StabVoice::outputGain (float position) const noexcept
 
 // nextEnvelope over a run of samples, one segment of the envelope at a time:
 // the same values from the same steps, with the settings held in locals.
-int StabVoice::renderLevels (float* levels, int stride, int numSamples) noexcept
+int StabVoice::renderLevels (float* levels, int stride, int copyOffset, int numSamples) noexcept
 {
     const float noteVelocity = velocity, soundGain = sound.gain;
+    auto output = [levels, stride, copyOffset, noteVelocity, soundGain] (int i, float envelope) {
+        levels[i * stride] = levels[i * stride + copyOffset] = envelope * noteVelocity * soundGain * 0.22f;
+    };
     float envelope = lastLevel;
     int k = 0;
 
@@ -360,10 +363,9 @@ int StabVoice::renderLevels (float* levels, int stride, int numSamples) noexcept
                 break;
             end = std::min (numSamples, k + (releaseEndSamples - released));
             const float from = releaseLevel;
-            float* out = levels + k * stride;
-            releaseDecay.run (released, end - k, [&] (int i, double decayed) {
+            releaseDecay.run (released, end - k, [&, k] (int i, double decayed) {
                 envelope = (float) (decayed * from);
-                out[i * stride] = envelope * noteVelocity * soundGain * 0.22f;
+                output (k + i, envelope);
             });
         }
         else if (age >= selfEndAge)
@@ -378,7 +380,7 @@ int StabVoice::renderLevels (float* levels, int stride, int numSamples) noexcept
             for (int i = k; i < end; ++i)
             {
                 envelope = (float) (((age + i - k) / rate) / attack);
-                levels[i * stride] = envelope * noteVelocity * soundGain * 0.22f;
+                output (i, envelope);
             }
         }
         else
@@ -386,10 +388,9 @@ int StabVoice::renderLevels (float* levels, int stride, int numSamples) noexcept
             const int decayEnd = std::min (lengthSamples, selfEndAge);
             end = std::min (numSamples, k + (decayEnd - age));
             const float sustain = sound.sustain;
-            float* out = levels + k * stride;
-            envelopeDecay.run (age, end - k, [&] (int i, double decayed) {
+            envelopeDecay.run (age, end - k, [&, k] (int i, double decayed) {
                 envelope = (float) (sustain + (1.0f - sustain) * decayed);
-                out[i * stride] = envelope * noteVelocity * soundGain * 0.22f;
+                output (k + i, envelope);
             });
         }
 

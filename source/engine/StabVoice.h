@@ -72,9 +72,9 @@ private:
     static constexpr int filterUpdateInterval = 16;
 
     // Advances the envelope by up to numSamples, writing each sample's output
-    // level to levels[k * stride]; returns the samples the voice sounds, fewer
-    // when it ends (it is then inactive).
-    int renderLevels (float* levels, int stride, int numSamples) noexcept;
+    // level to both levels[k * stride] and levels[k * stride + copyOffset];
+    // returns the samples the voice sounds, fewer when it ends (it is then inactive).
+    int renderLevels (float* levels, int stride, int copyOffset, int numSamples) noexcept;
     float outputGain (float position) const noexcept;
     Frame vocal() noexcept;
     void prepareOscillators() noexcept;
