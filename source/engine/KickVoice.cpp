@@ -3,9 +3,11 @@
 #include "FastTanh.h"
 #include "Noise.h"
 #include "SampleLandmark.h"
+#include "TanhBlock.h"
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace pelmora
 {
@@ -18,6 +20,7 @@ constexpr float noiseSmoothing = 0.08f;
 constexpr int crushPeriod = 4;
 constexpr float crushSteps = 24.0f;
 constexpr double decaysUntilSilent = 9.5;
+constexpr int runLength = 64;
 } // namespace
 
 void KickVoice::start (float newVelocity, int soundIndex, std::uint32_t noteSeed) noexcept
@@ -53,86 +56,114 @@ void KickVoice::startFade() noexcept
     fadeLeft = fadeLength();
 }
 
-// The changing state is worked on in locals and stored back at the end: the
-// output stores could otherwise alias the float members and force reloads.
 void KickVoice::render (float* left, float* right, int numSamples) noexcept
 {
-    if (! active)
-        return;
+    for (int done = 0; done < numSamples && active; done += runLength)
+        renderRun (left + done, right + done, std::min (runLength, numSamples - done));
+}
 
-    const float drive = sound.drive * 4.0f + 1.0f;
-    const float normaliser = 1.0f / preciseTanh (drive);
-    const int fade = fadeLength();
-    const float attackSamples = attackRampSamples();
+// How many of the next numSamples sound, and whether and how the voice ends
+// with them: a fade ends it at the sample where it runs out (which is not
+// heard), the decay after the sample at endAge.
+KickVoice::Run KickVoice::nextRun (int numSamples) const noexcept
+{
+    const int lastDecaySample = endAge - age;
+    const int fadeEnd = fadeLeft >= 0 ? std::max (0, fadeLeft - 1) : std::numeric_limits<int>::max();
+    if (fadeEnd <= lastDecaySample && fadeEnd < numSamples)
+        return { fadeEnd, Run::fadeEnds };
+    if (lastDecaySample < fadeEnd && lastDecaySample < numSamples)
+        return { lastDecaySample + 1, Run::decayEnds };
+    return { numSamples, Run::goesOn };
+}
+
+// A run in passes: the serial state (phase, noise, decays) first, then the
+// sines, the saturation several samples at a time, and the output. Every
+// sample takes the same steps as it would alone.
+void KickVoice::renderRun (float* left, float* right, int numSamples) noexcept
+{
+    const Run run = nextRun (numSamples);
+    const int count = run.samples;
+
+    double phases[runLength];
+    float noise[runLength], thumpNoise[runLength], bodyLevels[runLength], clickLevels[runLength], thumpLevels[runLength];
+    float y[runLength];
+
     const double phaseScale = twoPi / sampleRate;
     const double sweep = (double) sound.pitchStartHz - (double) sound.pitchEndHz;
     const double pitchEnd = sound.pitchEndHz;
-    const bool crush = sound.crush > 0.0f;
-    const float clickLevel = sound.click, noiseLevel = sound.noise;
-    const float level = velocity * 0.5f;
-
     double oscillatorPhase = phase;
-    std::uint32_t state = seed;
-    float smoothed = noiseState;
-    float hold = crushHold;
-    int fading = fadeLeft;
-    int sampleAge = age;
-    bool ended = false;
-
-    for (int i = 0; i < numSamples; ++i)
-    {
-        const double frequency = pitchEnd + sweep * pitchDecay.at (sampleAge);
+    pitchDecay.run (age, count, [&] (int i, double decayed) {
+        const double frequency = pitchEnd + sweep * decayed;
         oscillatorPhase += frequency * phaseScale;
         if (oscillatorPhase > twoPi)
             oscillatorPhase -= twoPi;
-
-        const float n = Noise::next (state);
-        smoothed += (n - smoothed) * noiseSmoothing;
-
-        const float ramp = sampleAge < rampEndAge ? (float) sampleAge / attackSamples : 1.0f;
-        const float body = (float) bodyDecay.at (sampleAge) * ramp * (float) std::sin (oscillatorPhase);
-        const float click = (float) clickDecay.at (sampleAge) * n * clickLevel;
-        const float thump = (float) thumpDecay.at (sampleAge) * smoothed * noiseLevel * 4.0f;
-
-        float y = preciseTanh ((body + click + thump) * drive) * normaliser;
-
-        if (crush)
-        {
-            if (sampleAge % crushPeriod == 0)
-                hold = std::round (y * crushSteps) / crushSteps;
-            y = hold;
-        }
-
-        if (fading >= 0)
-        {
-            const int remaining = fading;
-            fading = remaining - 1;
-            if (fading <= 0)
-            {
-                ended = true;
-                break;
-            }
-            y *= (float) remaining / (float) fade;
-        }
-
-        y *= level;
-        left[i] += y;
-        right[i] += y;
-
-        if (sampleAge++ >= endAge)
-        {
-            ended = true;
-            break;
-        }
-    }
-
+        phases[i] = oscillatorPhase;
+    });
     phase = oscillatorPhase;
+
+    std::uint32_t state = seed;
+    float smoothed = noiseState;
+    for (int i = 0; i < count; ++i)
+    {
+        noise[i] = Noise::next (state);
+        smoothed += (noise[i] - smoothed) * noiseSmoothing;
+        thumpNoise[i] = smoothed;
+    }
     seed = state;
     noiseState = smoothed;
-    crushHold = hold;
-    fadeLeft = fading;
-    age = sampleAge;
-    if (ended)
+
+    bodyDecay.run (age, count, [&] (int i, double decayed) { bodyLevels[i] = (float) decayed; });
+    clickDecay.run (age, count, [&] (int i, double decayed) { clickLevels[i] = (float) decayed; });
+    thumpDecay.run (age, count, [&] (int i, double decayed) { thumpLevels[i] = (float) decayed; });
+
+    const float drive = sound.drive * 4.0f + 1.0f;
+    const float attackSamples = attackRampSamples();
+    const float clickAmount = sound.click, noiseAmount = sound.noise;
+    for (int i = 0; i < count; ++i)
+    {
+        const int sampleAge = age + i;
+        const float ramp = sampleAge < rampEndAge ? (float) sampleAge / attackSamples : 1.0f;
+        const float body = bodyLevels[i] * ramp * (float) std::sin (phases[i]);
+        const float click = clickLevels[i] * noise[i] * clickAmount;
+        const float thump = thumpLevels[i] * thumpNoise[i] * noiseAmount * 4.0f;
+        y[i] = (body + click + thump) * drive;
+    }
+
+    preciseTanhInPlace (y, count);
+    const float normaliser = 1.0f / preciseTanh (drive);
+    for (int i = 0; i < count; ++i)
+        y[i] *= normaliser;
+
+    if (sound.crush > 0.0f)
+    {
+        float hold = crushHold;
+        for (int i = 0; i < count; ++i)
+        {
+            if ((age + i) % crushPeriod == 0)
+                hold = std::round (y[i] * crushSteps) / crushSteps;
+            y[i] = hold;
+        }
+        crushHold = hold;
+    }
+
+    if (fadeLeft >= 0)
+    {
+        const int fade = fadeLength();
+        for (int i = 0; i < count; ++i)
+            y[i] *= (float) (fadeLeft - i) / (float) fade;
+        fadeLeft -= run.ending == Run::fadeEnds ? count + 1 : count;
+    }
+
+    const float level = velocity * 0.5f;
+    for (int i = 0; i < count; ++i)
+    {
+        const float out = y[i] * level;
+        left[i] += out;
+        right[i] += out;
+    }
+
+    age += count;
+    if (run.ending != Run::goesOn)
         active = false;
 }
 } // namespace pelmora
