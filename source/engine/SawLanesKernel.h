@@ -164,12 +164,13 @@ struct SawLanes
     // sample k move on, if the voice still sounds there.
     void updateFiltersDue (int k) noexcept
     {
+        StabVoice::SweepMemo memo;
         for (int l = 0; l < voiceCount; ++l)
         {
             const int age = startAges[l] + k;
             if (k < rendered[l] && age % interval == 0)
             {
-                voices[l]->sweepFilterAt (age);
+                voices[l]->sweepFilterAt (age, memo);
                 loadCoefficients (l, voices[l]->filterLeft);
                 loadCoefficients (lanes + l, voices[l]->filterRight);
             }
@@ -213,30 +214,28 @@ struct SawLanes
     Floats saturate (Floats filtered, Floats drive, Floats driveScale, FloatMask driven) const noexcept
     {
         const Floats scaled = filtered * drive;
-        const Doubles a = lanes::lowHalf (scaled);
-        const Doubles b = lanes::highHalf (scaled);
         Doubles tanhA, tanhB;
-        tanhDetail::padePair (a, b, tanhA, tanhB);
+        tanhDetail::padePair (lanes::lowHalf (scaled), lanes::highHalf (scaled), tanhA, tanhB);
         Floats shaped = lanes::toFloats (tanhA, tanhB);
 
-        const DoubleMask inRange = (xsimd::abs (a) <= tanhDetail::padeLimit) && (xsimd::abs (b) <= tanhDetail::padeLimit);
+        // A float lies within the range exactly when its double does.
+        const FloatMask inRange = xsimd::abs (scaled) <= (float) tanhDetail::padeLimit;
         if (! xsimd::all (inRange))
             shaped = saturateOneByOne (scaled, shaped, inRange);
 
         return xsimd::select (driven, shaped * driveScale, filtered);
     }
 
-    // The lanes where either side leaves the shared range take both sides alone.
-    static Floats saturateOneByOne (Floats scaled, Floats shaped, DoubleMask inRange) noexcept
+    // The voices where either side leaves the shared range take both sides alone.
+    static Floats saturateOneByOne (Floats scaled, Floats shaped, FloatMask inRange) noexcept
     {
-        alignas (64) float in[width], out[width];
-        alignas (64) double ok[lanes];
+        alignas (64) float in[width], out[width], ok[width];
         scaled.store_aligned (in);
         shaped.store_aligned (out);
-        xsimd::select (inRange, Doubles (1.0), Doubles (0.0)).store_aligned (ok);
+        xsimd::select (inRange, Floats (1.0f), Floats (0.0f)).store_aligned (ok);
         for (int l = 0; l < lanes; ++l)
         {
-            if (ok[l] == 0.0)
+            if (ok[l] == 0.0f || ok[lanes + l] == 0.0f)
             {
                 out[l] = preciseTanhOf (in[l]);
                 out[lanes + l] = preciseTanhOf (in[lanes + l]);

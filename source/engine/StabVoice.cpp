@@ -171,7 +171,10 @@ void StabVoice::release() noexcept
 void StabVoice::updateFilter (double t) noexcept
 {
     if (sound.model == sawModel)
-        setFilters (t, std::exp (-t / sound.filterDecay));
+    {
+        SweepMemo memo;
+        setFilters (t, std::exp (-t / sound.filterDecay), memo);
+    }
 }
 
 bool StabVoice::hasSawModel() const noexcept
@@ -179,22 +182,26 @@ bool StabVoice::hasSawModel() const noexcept
     return sound.model == sawModel;
 }
 
-void StabVoice::sweepFilterAt (int sampleAge) noexcept
+void StabVoice::sweepFilterAt (int sampleAge, SweepMemo& memo) noexcept
 {
     const double t = sampleAge / sampleRate;
-    setFilters (t, filterDecay.at (sampleAge));
+    setFilters (t, filterDecay.at (sampleAge), memo);
 }
 
-void StabVoice::setFilters (double t, double decayed) noexcept
+void StabVoice::setFilters (double t, double decayed, SweepMemo& memo) noexcept
 {
     double envelope = decayed;
     if (sound.filterAttack > 0.0f)
         envelope *= std::min (t / sound.filterAttack, 1.0);
 
     // The cutoff follows the note at half the keyboard's rate around middle C.
-    const double cutoff = keyTracking * sound.cutoffHz * std::exp2 (sound.filterEnvOctaves * envelope);
-    filterLeft.setup (sampleRate, cutoff, sound.resonance);
-    filterRight.setup (sampleRate, cutoff * rightCutoffRatio, sound.resonance);
+    const double exponent = sound.filterEnvOctaves * envelope;
+    if (exponent != memo.exponent)
+        memo = { exponent, std::exp2 (exponent) };
+    const double cutoff = keyTracking * sound.cutoffHz * memo.power;
+    const float damping = Svf::dampingOf (sound.resonance);
+    filterLeft.setupWithDamping (sampleRate, cutoff, damping);
+    filterRight.setupWithDamping (sampleRate, cutoff * rightCutoffRatio, damping);
 }
 
 float StabVoice::envelopeAt (int sampleAge) noexcept

@@ -61,14 +61,22 @@ private:
     void renderWith (float* left, float* right, int numSamples, Oscillator&& oscillator) noexcept;
     float envelopeAt (int sampleAge) noexcept;
     void findEnvelopeLandmarks() noexcept;
-    void setFilters (double t, double decayed) noexcept;
+    // The last power of two the filter sweep took, for voices updated one after
+    // another at the same point of the same envelope.
+    struct SweepMemo
+    {
+        double exponent = 0.0;
+        double power = 1.0;
+    };
+
+    void setFilters (double t, double decayed, SweepMemo& memo) noexcept;
     Frame organ() noexcept;
     Frame piano() noexcept;
     void renderSawsAlone (float* left, float* right, int numSamples) noexcept;
     bool nextEnvelope (float& envelope) noexcept;
 
     // The saw model's filter update, due at every 16th sample of the note.
-    void sweepFilterAt (int sampleAge) noexcept;
+    void sweepFilterAt (int sampleAge, SweepMemo& memo) noexcept;
     static constexpr int filterUpdateInterval = 16;
 
     // Advances the envelope by up to numSamples, writing each sample's output
