@@ -1,6 +1,7 @@
 #include "GrooveEngine.h"
 
 #include "LoopBuilder.h"
+#include "VectorLanes.h"
 #include "VoiceSeed.h"
 
 #include <algorithm>
@@ -54,6 +55,27 @@ float softLimit (float y) noexcept
         return y;
     const float limited = limiterKnee + limiterRange * std::tanh ((magnitude - limiterKnee) / limiterRange);
     return y < 0.0f ? -limited : limited;
+}
+
+// out[i] = softLimit (out[i] * gain), four samples at a time where none of
+// them reaches the knee (the limiter passes them unchanged).
+void limitWithGain (float* out, int numSamples, float gain) noexcept
+{
+    const FloatLanes g (gain), knee (limiterKnee);
+    int i = 0;
+    for (; i + (int) FloatLanes::size <= numSamples; i += (int) FloatLanes::size)
+    {
+        const auto y = FloatLanes::load_unaligned (out + i) * g;
+        if (xsimd::all (xsimd::abs (y) <= knee))
+        {
+            y.store_unaligned (out + i);
+            continue;
+        }
+        for (int k = i; k < i + (int) FloatLanes::size; ++k)
+            out[k] = softLimit (out[k] * gain);
+    }
+    for (; i < numSamples; ++i)
+        out[i] = softLimit (out[i] * gain);
 }
 } // namespace
 
@@ -337,8 +359,7 @@ void GrooveEngine::mixToOutput (float* left, float* right, int numSamples) noexc
         float* out = outputs[side];
         if (targetVolume == currentVolumeGain)
         {
-            for (int i = 0; i < numSamples; ++i)
-                out[i] = softLimit (out[i] * currentVolumeGain);
+            limitWithGain (out, numSamples, currentVolumeGain);
             continue;
         }
         for (int i = 0; i < numSamples; ++i)
