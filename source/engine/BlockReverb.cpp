@@ -44,21 +44,28 @@ void BlockReverb::DelayLine::setSize (int size)
     std::fill (buffer.begin(), buffer.end(), 0.0f);
 }
 
-// The next numSamples (at most the length) from the current position, wrapping.
-void BlockReverb::DelayLine::read (float* destination, int numSamples) const noexcept
+float* BlockReverb::DelayLine::next (int numSamples, float* spare) noexcept
 {
-    const int first = std::min (numSamples, size() - index);
-    std::memcpy (destination, buffer.data() + index, sizeof (float) * (size_t) first);
-    std::memcpy (destination + first, buffer.data(), sizeof (float) * (size_t) (numSamples - first));
+    if (index + numSamples <= size())
+        return buffer.data() + index;
+
+    const int first = size() - index;
+    std::memcpy (spare, buffer.data() + index, sizeof (float) * (size_t) first);
+    std::memcpy (spare + first, buffer.data(), sizeof (float) * (size_t) (numSamples - first));
+    return spare;
 }
 
-// Overwrites the samples read last and moves on past them.
-void BlockReverb::DelayLine::write (const float* source, int numSamples) noexcept
+void BlockReverb::DelayLine::advance (const float* samples, int numSamples) noexcept
 {
-    const int first = std::min (numSamples, size() - index);
-    std::memcpy (buffer.data() + index, source, sizeof (float) * (size_t) first);
-    std::memcpy (buffer.data(), source + first, sizeof (float) * (size_t) (numSamples - first));
-    index = (index + numSamples) % size();
+    if (samples != buffer.data() + index)
+    {
+        const int first = size() - index;
+        std::memcpy (buffer.data() + index, samples, sizeof (float) * (size_t) first);
+        std::memcpy (buffer.data(), samples + first, sizeof (float) * (size_t) (numSamples - first));
+    }
+    index += numSamples;
+    if (index >= size())
+        index -= size();
 }
 
 BlockReverb::BlockReverb()
@@ -180,25 +187,14 @@ void BlockReverb::processChunk (float* left, float* right, int numSamples) noexc
         input[i] = (left[i] + right[i]) * gain;
 
     for (int c = 0; c < numCombs; ++c)
-        combs[(size_t) c].read (combRows[c], numSamples);
+        combRows[c] = combs[(size_t) c].next (numSamples, combSpare[c]);
 
-    // Each channel's comb outputs summed in the order of the combs.
-    for (int i = 0; i < numSamples; ++i)
-    {
-        float sumLeft = 0.0f, sumRight = 0.0f;
-        for (int c = 0; c < numCombs / 2; ++c)
-        {
-            sumLeft += combRows[c][i];
-            sumRight += combRows[c + numCombs / 2][i];
-        }
-        wetLeft[i] = sumLeft;
-        wetRight[i] = sumRight;
-    }
+    sumCombs (numSamples);
 
     runCombs (numSamples);
 
     for (int c = 0; c < numCombs; ++c)
-        combs[(size_t) c].write (combRows[c], numSamples);
+        combs[(size_t) c].advance (combRows[c], numSamples);
 
     runAllPasses (allPasses[0].data(), wetLeft, numSamples);
     runAllPasses (allPasses[1].data(), wetRight, numSamples);
@@ -211,6 +207,37 @@ void BlockReverb::processChunk (float* left, float* right, int numSamples) noexc
     }
 }
 
+// Each channel's comb outputs summed in the order of the combs, four samples at a time.
+void BlockReverb::sumCombs (int numSamples) noexcept
+{
+    constexpr int perChannel = numCombs / 2;
+    const float* const* leftCombs = combRows;
+    const float* const* rightCombs = combRows + perChannel;
+    int i = 0;
+    for (; i + (int) FloatLanes::size <= numSamples; i += (int) FloatLanes::size)
+    {
+        FloatLanes sumLeft (0.0f), sumRight (0.0f);
+        for (int c = 0; c < perChannel; ++c)
+        {
+            sumLeft += FloatLanes::load_unaligned (leftCombs[c] + i);
+            sumRight += FloatLanes::load_unaligned (rightCombs[c] + i);
+        }
+        sumLeft.store_aligned (wetLeft + i);
+        sumRight.store_aligned (wetRight + i);
+    }
+    for (; i < numSamples; ++i)
+    {
+        float sumLeft = 0.0f, sumRight = 0.0f;
+        for (int c = 0; c < perChannel; ++c)
+        {
+            sumLeft += leftCombs[c][i];
+            sumRight += rightCombs[c][i];
+        }
+        wetLeft[i] = sumLeft;
+        wetRight[i] = sumRight;
+    }
+}
+
 // The combs' feedback, one comb per vector lane and one sample after another:
 // the rows of delayed samples are turned into columns, run through the
 // recursion and turned back, each row then holding what the comb stores.
@@ -219,7 +246,7 @@ void BlockReverb::runCombs (int numSamples) noexcept
     constexpr int lanes = FloatLanes::size;
     constexpr int groups = numCombs / lanes;
 
-    transposeToColumns (&combRows[0][0], maxChunk, &combColumns[0][0], numCombs, numCombs, numSamples);
+    transposeToColumns (combRows, &combColumns[0][0], numCombs, numCombs, numSamples);
 
     FloatLanes last[groups];
     for (int g = 0; g < groups; ++g)
@@ -240,7 +267,7 @@ void BlockReverb::runCombs (int numSamples) noexcept
     for (int g = 0; g < groups; ++g)
         last[g].store_aligned (combLast.data() + g * lanes);
 
-    transposeToRows (&combColumns[0][0], numCombs, &combRows[0][0], maxChunk, numCombs, numSamples);
+    transposeToRows (&combColumns[0][0], numCombs, combRows, numCombs, numSamples);
 }
 
 // Each all-pass over the whole chunk before the next, in runs short enough that

@@ -40,11 +40,16 @@ private:
 
         void setSize (int size);
         int size() const noexcept { return (int) buffer.size(); }
-        void read (float* destination, int numSamples) const noexcept;
-        void write (const float* source, int numSamples) noexcept;
+
+        // The next numSamples (at most the length) from the current position:
+        // in place where they do not wrap, else copied to spare.
+        float* next (int numSamples, float* spare) noexcept;
+        // Stores what next returned (changed in place or in spare) and moves on.
+        void advance (const float* samples, int numSamples) noexcept;
     };
 
     void fillRamps (int numSamples) noexcept;
+    void sumCombs (int numSamples) noexcept;
     void runCombs (int numSamples) noexcept;
     void runAllPasses (DelayLine* filters, float* samples, int numSamples) noexcept;
     void processChunk (float* left, float* right, int numSamples) noexcept;
@@ -69,7 +74,8 @@ private:
     alignas (16) float wet2Ramp[maxChunk] {};
     alignas (16) float wetLeft[maxChunk] {};
     alignas (16) float wetRight[maxChunk] {};
-    alignas (16) float combRows[numCombs][maxChunk] {};
+    alignas (16) float combSpare[numCombs][maxChunk] {};
+    float* combRows[numCombs] {};
     alignas (16) float combColumns[maxChunk][numCombs] {};
 };
 } // namespace pelmora

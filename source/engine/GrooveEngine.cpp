@@ -217,11 +217,15 @@ void GrooveEngine::collectPending (int numSamples, double positionBeats, double 
 
     for (int passes = 0; pass * loopLength < windowEnd && passes < maxPasses; ++passes, pass += 1.0)
     {
-        for (int i = 0; i < loop.count; ++i)
+        // The events are in ascending order: skip those before the window at once.
+        const double passStart = pass * loopLength;
+        const auto* events = loop.events.data();
+        const auto* first = std::partition_point (events, events + loop.count, [&] (const NoteEvent& e) {
+            return windowStart > passStart + e.startBeat;
+        });
+        for (int i = (int) (first - events); i < loop.count; ++i)
         {
-            const double t = pass * loopLength + loop.events[(size_t) i].startBeat;
-            if (windowStart > t)
-                continue;
+            const double t = passStart + loop.events[(size_t) i].startBeat;
             if (t >= windowEnd - windowEpsilon)
                 break;
 
@@ -306,15 +310,27 @@ void GrooveEngine::renderVoices (int start, int end) noexcept
     stabRenderer.render (stabVoices.data(), numStabVoices, channel (6), channel (7), n);
 }
 
+// The gains of the mix's levels, worked out again only when they change.
+void GrooveEngine::updateTargetGains() noexcept
+{
+    if (targetsValid && mix.levelDb == targetsFrom.levelDb && mix.volumeDb == targetsFrom.volumeDb)
+        return;
+
+    for (size_t k = 0; k < 4; ++k)
+        targetGains[k] = juce::Decibels::decibelsToGain (mix.levelDb[k], partFloorDb);
+    targetVolume = juce::Decibels::decibelsToGain (mix.volumeDb, volumeFloorDb);
+    targetsFrom = mix;
+    targetsValid = true;
+}
+
 void GrooveEngine::mixToOutput (float* left, float* right, int numSamples) noexcept
 {
-    float targets[4];
-    for (size_t k = 0; k < 4; ++k)
-        targets[k] = juce::Decibels::decibelsToGain (mix.levelDb[k], partFloorDb);
+    updateTargetGains();
+    const float* targets = targetGains;
 
     const auto n = (float) numSamples;
     float* outputs[2] = { left, right };
-    const bool gainsSteady = std::equal (std::begin (targets), std::end (targets), std::begin (currentGains));
+    const bool gainsSteady = std::equal (targets, targets + 4, std::begin (currentGains));
 
     for (int side = 0; side < 2; ++side)
     {
@@ -349,11 +365,10 @@ void GrooveEngine::mixToOutput (float* left, float* right, int numSamples) noexc
         }
     }
 
-    std::copy (std::begin (targets), std::end (targets), std::begin (currentGains));
+    std::copy (targets, targets + 4, std::begin (currentGains));
 
     runSpace (left, right, numSamples);
 
-    const float targetVolume = juce::Decibels::decibelsToGain (mix.volumeDb, volumeFloorDb);
     for (int side = 0; side < 2; ++side)
     {
         float* out = outputs[side];

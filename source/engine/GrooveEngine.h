@@ -63,6 +63,7 @@ private:
     void triggerEvent (const NoteEvent& e, double samplesPerBeat) noexcept;
     void renderVoices (int start, int end) noexcept;
     void mixToOutput (float* left, float* right, int numSamples) noexcept;
+    void updateTargetGains() noexcept;
     void runSpace (float* left, float* right, int numSamples) noexcept;
 
     void startKick (const NoteEvent& e, std::uint32_t seed) noexcept;
@@ -87,6 +88,10 @@ private:
     juce::AudioBuffer<float> sendBuffer { 2, 0 };
     BlockReverb reverb;
     float currentGains[4] { 1.0f, 1.0f, 1.0f, 1.0f };
+    float targetGains[4] { 1.0f, 1.0f, 1.0f, 1.0f };
+    float targetVolume = 1.0f;
+    GrooveMix targetsFrom;       // the levels the targets were worked out from
+    bool targetsValid = false;
     float currentVolumeGain = 1.0f;
     float currentSpace = 0.0f;
     bool wasPlaying = false;

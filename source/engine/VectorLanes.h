@@ -33,22 +33,22 @@ inline void transpose (FloatLanes& a, FloatLanes& b, FloatLanes& c, FloatLanes& 
     d = xsimd::bitwise_cast<FloatLanes> (xsimd::zip_hi (ab1, cd1));
 }
 
-// rows[r * rowStride + i] -> columns[i * columnStride + r] for numRows rows (a
-// multiple of four) and numColumns columns; rows and columns 16-byte aligned,
-// strides multiples of four.
-inline void transposeToColumns (const float* rows, int rowStride, float* columns, int columnStride, int numRows,
+// rows[r][i] -> columns[i * columnStride + r] for numRows rows (a multiple of
+// four) and numColumns columns; columns 16-byte aligned, columnStride a
+// multiple of four.
+inline void transposeToColumns (const float* const* rows, float* columns, int columnStride, int numRows,
                                 int numColumns) noexcept
 {
     const int whole = numColumns & ~3;
     for (int r = 0; r < numRows; r += 4)
     {
-        const float* in = rows + r * rowStride;
+        const float* in[4] { rows[r], rows[r + 1], rows[r + 2], rows[r + 3] };
         for (int i = 0; i < whole; i += 4)
         {
-            auto a = FloatLanes::load_aligned (in + i);
-            auto b = FloatLanes::load_aligned (in + rowStride + i);
-            auto c = FloatLanes::load_aligned (in + 2 * rowStride + i);
-            auto d = FloatLanes::load_aligned (in + 3 * rowStride + i);
+            auto a = FloatLanes::load_unaligned (in[0] + i);
+            auto b = FloatLanes::load_unaligned (in[1] + i);
+            auto c = FloatLanes::load_unaligned (in[2] + i);
+            auto d = FloatLanes::load_unaligned (in[3] + i);
             transpose (a, b, c, d);
             float* out = columns + i * columnStride + r;
             a.store_aligned (out);
@@ -58,18 +58,18 @@ inline void transposeToColumns (const float* rows, int rowStride, float* columns
         }
         for (int i = whole; i < numColumns; ++i)
             for (int k = 0; k < 4; ++k)
-                columns[i * columnStride + r + k] = in[k * rowStride + i];
+                columns[i * columnStride + r + k] = in[k][i];
     }
 }
 
 // The inverse of transposeToColumns.
-inline void transposeToRows (const float* columns, int columnStride, float* rows, int rowStride, int numRows,
+inline void transposeToRows (const float* columns, int columnStride, float* const* rows, int numRows,
                              int numColumns) noexcept
 {
     const int whole = numColumns & ~3;
     for (int r = 0; r < numRows; r += 4)
     {
-        float* out = rows + r * rowStride;
+        float* out[4] { rows[r], rows[r + 1], rows[r + 2], rows[r + 3] };
         for (int i = 0; i < whole; i += 4)
         {
             const float* in = columns + i * columnStride + r;
@@ -78,14 +78,14 @@ inline void transposeToRows (const float* columns, int columnStride, float* rows
             auto c = FloatLanes::load_aligned (in + 2 * columnStride);
             auto d = FloatLanes::load_aligned (in + 3 * columnStride);
             transpose (a, b, c, d);
-            a.store_aligned (out + i);
-            b.store_aligned (out + rowStride + i);
-            c.store_aligned (out + 2 * rowStride + i);
-            d.store_aligned (out + 3 * rowStride + i);
+            a.store_unaligned (out[0] + i);
+            b.store_unaligned (out[1] + i);
+            c.store_unaligned (out[2] + i);
+            d.store_unaligned (out[3] + i);
         }
         for (int i = whole; i < numColumns; ++i)
             for (int k = 0; k < 4; ++k)
-                out[k * rowStride + i] = columns[i * columnStride + r + k];
+                out[k][i] = columns[i * columnStride + r + k];
     }
 }
 } // namespace pelmora
