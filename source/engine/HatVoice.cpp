@@ -3,6 +3,7 @@
 #include "Noise.h"
 #include "SampleLandmark.h"
 #include "VectorLanes.h"
+#include "VoiceRun.h"
 
 #include <algorithm>
 #include <cmath>
@@ -18,6 +19,7 @@ constexpr int crushPeriod = 3;
 constexpr float crushSteps = 40.0f;
 constexpr double decaysUntilSilent = 9.0;
 constexpr int openHatNote = 46;
+constexpr int runLength = 64;
 } // namespace
 
 void HatVoice::start (float newVelocity, int noteNumber, int soundIndex, std::uint32_t noteSeed) noexcept
@@ -53,24 +55,90 @@ float HatVoice::pan() const noexcept
     return open ? 0.5f - sound.panSpread * 0.6f : 0.5f + sound.panSpread * 0.5f;
 }
 
-// The voice's changing state is worked on in locals and stored back at the end:
-// the output stores could otherwise alias the float members, which the
-// compiler would then have to reload for every sample.
 void HatVoice::render (float* left, float* right, int numSamples) noexcept
 {
-    if (! active)
-        return;
+    for (int done = 0; done < numSamples && active; done += runLength)
+        renderRun (left + done, right + done, std::min (runLength, numSamples - done));
+}
+
+// A run in passes: the oscillators and noise, the two filters (the serial
+// part), the envelope, then the output; every sample takes the same steps as
+// it would alone. The state is worked on in locals, which the output stores
+// cannot alias.
+void HatVoice::renderRun (float* left, float* right, int numSamples) noexcept
+{
+    const auto run = VoiceRun::next (age, endAge, fadeLeft, numSamples);
+    const int count = run.samples;
+    float x[runLength], y[runLength];
+
+    mixSources (x, count);
+
+    Svf high = highPass, low = lowPass;
+    for (int i = 0; i < count; ++i)
+        x[i] = low.process (high.process (x[i]).high).low;
+    highPass = high;
+    lowPass = low;
+
+    const double rate = sampleRate, attack = sound.attack;
+    const int attackEnd = rampEndAge;
+    const int firstAge = age;
+    decay.run (age, count, [&] (int i, double decayed) {
+        const int sampleAge = firstAge + i;
+        const double ramp = sampleAge < attackEnd ? (sampleAge / rate) / attack : 1.0;
+        y[i] = (float) (decayed * ramp) * x[i];
+    });
+
+    if (sound.crush > 0.0f)
+    {
+        float hold = crushHold;
+        for (int i = 0; i < count; ++i)
+        {
+            if ((age + i) % crushPeriod == 0)
+                hold = std::round (y[i] * crushSteps) / crushSteps;
+            y[i] = hold;
+        }
+        crushHold = hold;
+    }
+
+    if (fadeLeft >= 0)
+    {
+        const double fadeDivisor = sampleRate * chokeTime;
+        for (int i = 0; i < count; ++i)
+            y[i] *= (float) ((fadeLeft - i) / fadeDivisor);
+    }
+    fadeLeft = run.fadeLeftAfter (fadeLeft);
 
     const float position = pan();
     const float gainLeft = std::sqrt (1.0f - position) * 1.4142f;
     const float gainRight = std::sqrt (position) * 1.4142f;
-    const double fadeDivisor = sampleRate * chokeTime;
+    const float level = velocity * 0.9f;
+    for (int i = 0; i < count; ++i)
+    {
+        const float out = y[i] * level;
+        left[i] += out * gainLeft;
+        right[i] += out * gainRight;
+    }
+
+    age += count;
+    if (run.ending != VoiceRun::goesOn)
+        active = false;
+}
+
+// The filters' input: noise and, with some metal, the six squares.
+void HatVoice::mixSources (float* x, int count) noexcept
+{
     const float metal = sound.metal;
     const float noiseShare = 1.0f - metal * 0.6f;
     const float squareShare = metal * 0.25f;
-    const bool crush = sound.crush > 0.0f;
-    const double rate = sampleRate, attack = sound.attack;
-    const float level = velocity * 0.9f;
+    std::uint32_t state = seed;
+
+    if (! (metal > 0.0f))
+    {
+        for (int i = 0; i < count; ++i)
+            x[i] = noiseShare * Noise::next (state) + squareShare * 0.0f;
+        seed = state;
+        return;
+    }
 
     // The six square oscillators side by side in vector lanes.
     using Phases = xsimd::batch<double, BaselineArch>;
@@ -85,77 +153,25 @@ void HatVoice::render (float* left, float* right, int numSamples) noexcept
             steps[k] = squareFrequencies[g * Phases::size + k] / sampleRate;
         increments[g] = Phases::load_aligned (steps);
     }
-    Svf high = highPass, low = lowPass;
-    std::uint32_t state = seed;
-    float hold = crushHold;
-    int fading = fadeLeft;
-    int sampleAge = age;
-    bool ended = false;
 
-    for (int i = 0; i < numSamples; ++i)
+    const Phases one (1.0), zero (0.0);
+    for (int i = 0; i < count; ++i)
     {
         // The squares' +1 and -1 add up to a whole number, exact in any order:
         // twice the number of squares in the first half of their cycle, less six.
-        float squares = 0.0f;
-        if (metal > 0.0f)
+        Phases firstHalf (0.0);
+        for (int g = 0; g < groups; ++g)
         {
-            const Phases one (1.0), zero (0.0);
-            Phases firstHalf (0.0);
-            for (int g = 0; g < groups; ++g)
-            {
-                const Phases p = phases[g] + increments[g];
-                phases[g] = p - xsimd::select (p >= one, one, zero);
-                firstHalf += xsimd::select (phases[g] < 0.5, one, zero);
-            }
-            squares = (float) (2.0 * xsimd::hadd (firstHalf) - numSquares);
+            const Phases p = phases[g] + increments[g];
+            phases[g] = p - xsimd::select (p >= one, one, zero);
+            firstHalf += xsimd::select (phases[g] < 0.5, one, zero);
         }
-
-        const float n = Noise::next (state);
-        const float x = noiseShare * n + squareShare * squares;
-        const float filtered = low.process (high.process (x).high).low;
-
-        const double ramp = sampleAge < rampEndAge ? (sampleAge / rate) / attack : 1.0;
-        float y = (float) (decay.at (sampleAge) * ramp) * filtered;
-
-        if (crush)
-        {
-            if (sampleAge % crushPeriod == 0)
-                hold = std::round (y * crushSteps) / crushSteps;
-            y = hold;
-        }
-
-        if (fading >= 0)
-        {
-            const int remaining = fading;
-            fading = remaining - 1;
-            if (fading <= 0)
-            {
-                ended = true;
-                break;
-            }
-            y *= (float) (remaining / fadeDivisor);
-        }
-
-        y *= level;
-        left[i] += y * gainLeft;
-        right[i] += y * gainRight;
-
-        if (sampleAge++ >= endAge)
-        {
-            ended = true;
-            break;
-        }
+        const auto squares = (float) (2.0 * xsimd::hadd (firstHalf) - numSquares);
+        x[i] = noiseShare * Noise::next (state) + squareShare * squares;
     }
 
     for (int g = 0; g < groups; ++g)
         phases[g].store_unaligned (squarePhases + g * Phases::size);
-    highPass = high;
-    lowPass = low;
     seed = state;
-    crushHold = hold;
-    fadeLeft = fading;
-    age = sampleAge;
-    if (ended)
-        active = false;
 }
 } // namespace pelmora

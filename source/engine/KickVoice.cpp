@@ -4,10 +4,10 @@
 #include "Noise.h"
 #include "SampleLandmark.h"
 #include "TanhBlock.h"
+#include "VoiceRun.h"
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
 namespace pelmora
 {
@@ -62,26 +62,12 @@ void KickVoice::render (float* left, float* right, int numSamples) noexcept
         renderRun (left + done, right + done, std::min (runLength, numSamples - done));
 }
 
-// How many of the next numSamples sound, and whether and how the voice ends
-// with them: a fade ends it at the sample where it runs out (which is not
-// heard), the decay after the sample at endAge.
-KickVoice::Run KickVoice::nextRun (int numSamples) const noexcept
-{
-    const int lastDecaySample = endAge - age;
-    const int fadeEnd = fadeLeft >= 0 ? std::max (0, fadeLeft - 1) : std::numeric_limits<int>::max();
-    if (fadeEnd <= lastDecaySample && fadeEnd < numSamples)
-        return { fadeEnd, Run::fadeEnds };
-    if (lastDecaySample < fadeEnd && lastDecaySample < numSamples)
-        return { lastDecaySample + 1, Run::decayEnds };
-    return { numSamples, Run::goesOn };
-}
-
 // A run in passes: the serial state (phase, noise, decays) first, then the
 // sines, the saturation several samples at a time, and the output. Every
 // sample takes the same steps as it would alone.
 void KickVoice::renderRun (float* left, float* right, int numSamples) noexcept
 {
-    const Run run = nextRun (numSamples);
+    const auto run = VoiceRun::next (age, endAge, fadeLeft, numSamples);
     const int count = run.samples;
 
     double phases[runLength];
@@ -151,8 +137,8 @@ void KickVoice::renderRun (float* left, float* right, int numSamples) noexcept
         const int fade = fadeLength();
         for (int i = 0; i < count; ++i)
             y[i] *= (float) (fadeLeft - i) / (float) fade;
-        fadeLeft -= run.ending == Run::fadeEnds ? count + 1 : count;
     }
+    fadeLeft = run.fadeLeftAfter (fadeLeft);
 
     const float level = velocity * 0.5f;
     for (int i = 0; i < count; ++i)
@@ -163,7 +149,7 @@ void KickVoice::renderRun (float* left, float* right, int numSamples) noexcept
     }
 
     age += count;
-    if (run.ending != Run::goesOn)
+    if (run.ending != VoiceRun::goesOn)
         active = false;
 }
 } // namespace pelmora

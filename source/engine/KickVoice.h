@@ -32,14 +32,6 @@ struct KickVoice
 
 private:
     float attackRampSamples() const noexcept;
-    struct Run
-    {
-        enum Ending { goesOn, fadeEnds, decayEnds };
-        int samples;
-        Ending ending;
-    };
-
-    Run nextRun (int numSamples) const noexcept;
     void renderRun (float* left, float* right, int numSamples) noexcept;
 
     int rampEndAge = 0; // the attack ramp has reached 1
