@@ -39,6 +39,11 @@ struct SawLaneGroup
     // 2 * laneCount floats per sample.
     int rendered[maxLanes] {};
     float* output = nullptr;
+
+    // Working space for the voices' levels, maxRun * 2 * maxLanes floats, zeroed
+    // before its first use and kept between calls: lanes without a voice read
+    // it as it is, so it must never hold anything but finite values.
+    float* levels = nullptr;
 };
 
 void renderSawLanes (VectorPath path, SawLaneGroup& group, int numSamples) noexcept;

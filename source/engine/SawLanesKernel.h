@@ -50,7 +50,8 @@ struct SawLanes
     alignas (64) float drives[width] {};
     alignas (64) float driveScales[width] {};
     alignas (64) float gains[width] {};
-    alignas (64) float levels[SawLaneGroup::maxRun][width]; // filled by load for every sample asked
+    using LevelRows = float[SawLaneGroup::maxRun][width];
+    LevelRows* levelRows = nullptr; // every sample's output level, lane by lane (SawLaneGroup::levels)
     int startAges[lanes] {};
     int rendered[lanes] {};
     StabVoice* voices[lanes] {};
@@ -61,6 +62,7 @@ struct SawLanes
     static void render (SawLaneGroup& group, int numSamples) noexcept
     {
         SawLanes work;
+        work.levelRows = reinterpret_cast<LevelRows*> (group.levels);
         work.load (group, numSamples);
 
         int longest = 0;
@@ -91,18 +93,16 @@ struct SawLanes
 
     void load (const SawLaneGroup& group, int numSamples) noexcept
     {
+        // Lanes without a voice, and samples after a voice ends, keep earlier
+        // finite levels: their output is never used.
+        auto& levels = *levelRows;
         voiceCount = std::min (group.count, lanes);
-        for (int k = 0; k < numSamples; ++k)
-            for (int l = voiceCount; l < lanes; ++l)
-                levels[k][l] = levels[k][lanes + l] = 0.0f;
         for (int l = 0; l < voiceCount; ++l)
         {
             StabVoice& v = *group.voices[l];
             voices[l] = &v;
             startAges[l] = v.age;
             rendered[l] = v.renderLevels (&levels[0][l], width, lanes, numSamples);
-            for (int k = rendered[l]; k < numSamples; ++k)
-                levels[k][l] = levels[k][lanes + l] = 0.0f;
 
             mostSaws = std::max (mostSaws, v.sawCount);
             for (int j = 0; j < v.sawCount; ++j)
@@ -302,7 +302,7 @@ struct SawLanes
             ic2 = low * 2.0f - ic2;
 
             const Floats shaped = anyDriven ? saturate (low, drive, driveScale, driven) : low;
-            (Floats::load_aligned (levels[k]) * shaped * gain).store_unaligned (output + k * width);
+            (Floats::load_aligned ((*levelRows)[k]) * shaped * gain).store_unaligned (output + k * width);
         }
 
         for (int j = 0; j < saws; ++j)

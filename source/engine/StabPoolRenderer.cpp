@@ -37,6 +37,7 @@ int StabPoolRenderer::groupSawVoices (StabVoice* voices, int count, int numSampl
         auto& group = groups[numGroups];
         group.count = std::min (lanes, sawVoices - first);
         group.output = outputs[numGroups];
+        group.levels = levels[numGroups];
         for (int l = 0; l < group.count; ++l)
         {
             const int voice = order[first + l];

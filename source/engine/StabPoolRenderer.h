@@ -31,5 +31,6 @@ private:
     int groupOf[maxVoices] {}; // -1: not in a group
     int laneOf[maxVoices] {};
     alignas (32) float outputs[maxGroups][SawLaneGroup::maxRun * width] {};
+    alignas (64) float levels[maxGroups][SawLaneGroup::maxRun * width] {};
 };
 } // namespace pelmora

@@ -416,12 +416,14 @@ void StabVoice::renderSawsAlone (float* left, float* right, int numSamples) noex
 {
     constexpr int width = 2 * SawLaneGroup::maxLanes;
     alignas (32) float output[SawLaneGroup::maxRun * width];
+    alignas (64) float levels[SawLaneGroup::maxRun * width] {};
     const int lanes = laneCount (VectorPath::baseline);
 
     SawLaneGroup group;
     group.voices[0] = this;
     group.count = 1;
     group.output = output;
+    group.levels = levels;
 
     for (int done = 0; done < numSamples && active;)
     {
