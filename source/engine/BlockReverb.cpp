@@ -151,23 +151,15 @@ void BlockReverb::processStereo (float* left, float* right, int numSamples) noex
     }
 }
 
+bool BlockReverb::settingsSteady() const noexcept
+{
+    return ! (damping.isSmoothing() || feedback.isSmoothing() || dryGain.isSmoothing() || wetGain1.isSmoothing()
+              || wetGain2.isSmoothing());
+}
+
+// The smoothed settings of every sample, as juce::Reverb takes them.
 void BlockReverb::fillRamps (int numSamples) noexcept
 {
-    const bool steady = ! (damping.isSmoothing() || feedback.isSmoothing() || dryGain.isSmoothing()
-                           || wetGain1.isSmoothing() || wetGain2.isSmoothing());
-    if (steady)
-    {
-        // A smoothed value that has arrived gives its target for every sample.
-        std::fill_n (dampRamp, numSamples, damping.getTargetValue());
-        std::fill_n (keepRamp, numSamples, 1.0f - damping.getTargetValue());
-        std::fill_n (feedbackRamp, numSamples, feedback.getTargetValue());
-        std::fill_n (dryRamp, numSamples, dryGain.getTargetValue());
-        std::fill_n (wet1Ramp, numSamples, wetGain1.getTargetValue());
-        std::fill_n (wet2Ramp, numSamples, wetGain2.getTargetValue());
-        return;
-    }
-
-    // The smoothed settings of every sample, as juce::Reverb takes them.
     for (int i = 0; i < numSamples; ++i)
     {
         dampRamp[i] = damping.getNextValue();
@@ -181,7 +173,10 @@ void BlockReverb::fillRamps (int numSamples) noexcept
 
 void BlockReverb::processChunk (float* left, float* right, int numSamples) noexcept
 {
-    fillRamps (numSamples);
+    // Settings that have arrived give their target for every sample: no ramps to fill.
+    const bool steady = settingsSteady();
+    if (! steady)
+        fillRamps (numSamples);
 
     for (int i = 0; i < numSamples; ++i)
         input[i] = (left[i] + right[i]) * gain;
@@ -191,13 +186,28 @@ void BlockReverb::processChunk (float* left, float* right, int numSamples) noexc
 
     sumCombs (numSamples);
 
-    runCombs (numSamples);
+    if (steady)
+        runCombs<true> (numSamples);
+    else
+        runCombs<false> (numSamples);
 
     for (int c = 0; c < numCombs; ++c)
         combs[(size_t) c].advance (combRows[c], numSamples);
 
     runAllPasses (allPasses[0].data(), wetLeft, numSamples);
     runAllPasses (allPasses[1].data(), wetRight, numSamples);
+
+    if (steady)
+    {
+        const float wet1 = wetGain1.getTargetValue(), wet2 = wetGain2.getTargetValue(), dry = dryGain.getTargetValue();
+        for (int i = 0; i < numSamples; ++i)
+        {
+            const float outLeft = wetLeft[i], outRight = wetRight[i];
+            left[i] = outLeft * wet1 + outRight * wet2 + left[i] * dry;
+            right[i] = outRight * wet1 + outLeft * wet2 + right[i] * dry;
+        }
+        return;
+    }
 
     for (int i = 0; i < numSamples; ++i)
     {
@@ -241,6 +251,7 @@ void BlockReverb::sumCombs (int numSamples) noexcept
 // The combs' feedback, one comb per vector lane and one sample after another:
 // the rows of delayed samples are turned into columns, run through the
 // recursion and turned back, each row then holding what the comb stores.
+template <bool steady>
 void BlockReverb::runCombs (int numSamples) noexcept
 {
     constexpr int lanes = FloatLanes::size;
@@ -252,9 +263,14 @@ void BlockReverb::runCombs (int numSamples) noexcept
     for (int g = 0; g < groups; ++g)
         last[g] = FloatLanes::load_aligned (combLast.data() + g * lanes);
 
+    const float steadyDamp = damping.getTargetValue(), steadyFeedback = feedback.getTargetValue();
+    const FloatLanes steadyKeep (1.0f - steadyDamp);
     for (int i = 0; i < numSamples; ++i)
     {
-        const FloatLanes keep (keepRamp[i]), damp (dampRamp[i]), feedbackLevel (feedbackRamp[i]), in (input[i]);
+        const FloatLanes keep = steady ? steadyKeep : FloatLanes (keepRamp[i]);
+        const FloatLanes damp (steady ? steadyDamp : dampRamp[i]);
+        const FloatLanes feedbackLevel (steady ? steadyFeedback : feedbackRamp[i]);
+        const FloatLanes in (input[i]);
         float* column = combColumns[i];
         for (int g = 0; g < groups; ++g)
         {

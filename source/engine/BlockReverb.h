@@ -48,8 +48,10 @@ private:
         void advance (const float* samples, int numSamples) noexcept;
     };
 
+    bool settingsSteady() const noexcept;
     void fillRamps (int numSamples) noexcept;
     void sumCombs (int numSamples) noexcept;
+    template <bool steady>
     void runCombs (int numSamples) noexcept;
     void runAllPasses (DelayLine* filters, float* samples, int numSamples) noexcept;
     void processChunk (float* left, float* right, int numSamples) noexcept;

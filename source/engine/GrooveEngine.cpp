@@ -304,9 +304,15 @@ void GrooveEngine::renderVoices (int start, int end) noexcept
     const int n = end - start;
     auto channel = [this, start] (int c) { return voiceBuffer.getWritePointer (c, start); };
 
-    for (auto& v : kickVoices) v.render (channel (0), channel (1), n);
-    for (auto& v : clapVoices) v.render (channel (2), channel (3), n);
-    for (auto& v : hatVoices) v.render (channel (4), channel (5), n);
+    for (auto& v : kickVoices)
+        if (v.active)
+            v.render (channel (0), channel (1), n);
+    for (auto& v : clapVoices)
+        if (v.active)
+            v.render (channel (2), channel (3), n);
+    for (auto& v : hatVoices)
+        if (v.active)
+            v.render (channel (4), channel (5), n);
     stabRenderer.render (stabVoices.data(), numStabVoices, channel (6), channel (7), n);
 }
 

@@ -60,7 +60,8 @@ void StabPoolRenderer::renderRun (StabVoice* voices, int count, float* left, flo
     {
         if (groupOf[i] < 0)
         {
-            voices[i].render (left, right, numSamples);
+            if (voices[i].active)
+                voices[i].render (left, right, numSamples);
             continue;
         }
 
