@@ -177,15 +177,22 @@ void GrooveEngine::renderChunk (float* left, float* right, int numSamples, doubl
             collectPending (numSamples, positionBeats, samplesPerBeat);
     }
 
-    int previous = 0;
+    // Each part's voices hear only that part's notes, so each part is rendered
+    // in runs that end only where one of its own notes starts.
+    int renderedTo[4] {};
     for (int i = 0; i < pendingCount; ++i)
     {
         const auto& trigger = pending[(size_t) i];
-        renderVoices (previous, trigger.offset);
-        triggerEvent (loop.events[(size_t) trigger.eventIndex], samplesPerBeat);
-        previous = std::max (previous, trigger.offset);
+        const auto& e = loop.events[(size_t) trigger.eventIndex];
+        if (e.part < 4)
+        {
+            renderPart (e.part, renderedTo[e.part], trigger.offset);
+            renderedTo[e.part] = std::max (renderedTo[e.part], trigger.offset);
+        }
+        triggerEvent (e, samplesPerBeat);
     }
-    renderVoices (previous, numSamples);
+    for (int part = 0; part < 4; ++part)
+        renderPart (part, renderedTo[part], numSamples);
 
     mixToOutput (left, right, numSamples);
 }
@@ -296,24 +303,28 @@ void GrooveEngine::startStab (const NoteEvent& e, double samplesPerBeat) noexcep
     freeOrOldest (stabVoices).start (e.velocity, e.note, e.lengthBeats, settings.sound[3], samplesPerBeat);
 }
 
-void GrooveEngine::renderVoices (int start, int end) noexcept
+void GrooveEngine::renderPart (int part, int start, int end) noexcept
 {
     if (end <= start)
         return;
 
     const int n = end - start;
-    auto channel = [this, start] (int c) { return voiceBuffer.getWritePointer (c, start); };
+    float* left = voiceBuffer.getWritePointer (2 * part, start);
+    float* right = voiceBuffer.getWritePointer (2 * part + 1, start);
 
-    for (auto& v : kickVoices)
-        if (v.active)
-            v.render (channel (0), channel (1), n);
-    for (auto& v : clapVoices)
-        if (v.active)
-            v.render (channel (2), channel (3), n);
-    for (auto& v : hatVoices)
-        if (v.active)
-            v.render (channel (4), channel (5), n);
-    stabRenderer.render (stabVoices.data(), numStabVoices, channel (6), channel (7), n);
+    auto renderPool = [&] (auto& voices) {
+        for (auto& v : voices)
+            if (v.active)
+                v.render (left, right, n);
+    };
+
+    switch (part)
+    {
+        case 0: renderPool (kickVoices); break;
+        case 1: renderPool (clapVoices); break;
+        case 2: renderPool (hatVoices); break;
+        default: stabRenderer.render (stabVoices.data(), numStabVoices, left, right, n); break;
+    }
 }
 
 // The gains of the mix's levels, worked out again only when they change.

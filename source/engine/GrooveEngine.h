@@ -61,7 +61,7 @@ private:
     void releaseOnStop() noexcept;
     void collectPending (int numSamples, double positionBeats, double samplesPerBeat) noexcept;
     void triggerEvent (const NoteEvent& e, double samplesPerBeat) noexcept;
-    void renderVoices (int start, int end) noexcept;
+    void renderPart (int part, int start, int end) noexcept;
     void mixToOutput (float* left, float* right, int numSamples) noexcept;
     void updateTargetGains() noexcept;
     void runSpace (float* left, float* right, int numSamples) noexcept;
