@@ -36,11 +36,13 @@ void setRealTimeCounter (benchmark::State& state, double samplesPerIteration)
 
 // One iteration renders one second of the groove in host-sized blocks; the loop
 // keeps running across iterations, so every part of it is measured in turn.
-void renderEngine (benchmark::State& state, const GrooveSettings& settings, const GrooveMix& mix)
+void renderEngine (benchmark::State& state, const GrooveSettings& settings, const GrooveMix& mix,
+                   pelmora::VectorPath path = pelmora::fastestVectorPath())
 {
     GrooveEngine engine;
     engine.setMix (mix);
     engine.prepare (sampleRate, engineBlock);
+    engine.setVectorPath (path);
     engine.setSettings (settings);
 
     std::vector<float> left (engineBlock), right (engineBlock);
@@ -64,6 +66,13 @@ void renderGroove (benchmark::State& state, const char* name)
 {
     const auto groove = measured (name);
     renderEngine (state, groove.settings, groove.mix);
+}
+
+// The default groove on the baseline instruction set (SSE2) where the engine would use AVX2.
+void BM_DefaultGrooveBaselinePath (benchmark::State& state)
+{
+    const auto groove = measured ("default");
+    renderEngine (state, groove.settings, groove.mix, pelmora::VectorPath::baseline);
 }
 
 void BM_DefaultGroove (benchmark::State& state) { renderGroove (state, "default"); }
@@ -145,6 +154,7 @@ BENCHMARK (BM_HatVoice)->DenseRange (0, 3);
 BENCHMARK (BM_StabVoice)->DenseRange (0, 7);
 
 BENCHMARK (BM_DefaultGroove)->Unit (benchmark::kMillisecond)->MinTime (2.0);
+BENCHMARK (BM_DefaultGrooveBaselinePath)->Unit (benchmark::kMillisecond)->MinTime (2.0);
 BENCHMARK (BM_BusyGroove)->Unit (benchmark::kMillisecond)->MinTime (2.0);
 BENCHMARK (BM_PadGroove)->Unit (benchmark::kMillisecond)->MinTime (2.0);
 BENCHMARK (BM_ProcessorBlock)->Unit (benchmark::kMillisecond)->MinTime (2.0);
