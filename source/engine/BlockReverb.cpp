@@ -249,41 +249,69 @@ void BlockReverb::sumCombs (int numSamples) noexcept
 }
 
 // The combs' feedback, one comb per vector lane and one sample after another:
-// the rows of delayed samples are turned into columns, run through the
-// recursion and turned back, each row then holding what the comb stores.
+// four samples of four combs at a time are turned from rows (one per comb) into
+// columns (one per sample), run through the recursion and turned back, in place.
 template <bool steady>
 void BlockReverb::runCombs (int numSamples) noexcept
 {
-    constexpr int lanes = FloatLanes::size;
+    constexpr int lanes = (int) FloatLanes::size;
     constexpr int groups = numCombs / lanes;
+    static_assert (lanes == 4, "four samples of four combs at a time");
 
-    transposeToColumns (combRows, &combColumns[0][0], numCombs, numCombs, numSamples);
+    const float steadyDamp = damping.getTargetValue(), steadyFeedback = feedback.getTargetValue();
+    const float steadyKeep = 1.0f - steadyDamp;
+    auto keepAt = [&] (int i) { return steady ? steadyKeep : keepRamp[i]; };
+    auto dampAt = [&] (int i) { return steady ? steadyDamp : dampRamp[i]; };
+    auto feedbackAt = [&] (int i) { return steady ? steadyFeedback : feedbackRamp[i]; };
 
     FloatLanes last[groups];
     for (int g = 0; g < groups; ++g)
         last[g] = FloatLanes::load_aligned (combLast.data() + g * lanes);
 
-    const float steadyDamp = damping.getTargetValue(), steadyFeedback = feedback.getTargetValue();
-    const FloatLanes steadyKeep (1.0f - steadyDamp);
-    for (int i = 0; i < numSamples; ++i)
+    const int whole = numSamples & ~(lanes - 1);
+    for (int i = 0; i < whole; i += lanes)
     {
-        const FloatLanes keep = steady ? steadyKeep : FloatLanes (keepRamp[i]);
-        const FloatLanes damp (steady ? steadyDamp : dampRamp[i]);
-        const FloatLanes feedbackLevel (steady ? steadyFeedback : feedbackRamp[i]);
-        const FloatLanes in (input[i]);
-        float* column = combColumns[i];
+        FloatLanes in[lanes], keep[lanes], damp[lanes], feedbackLevel[lanes];
+        for (int s = 0; s < lanes; ++s)
+        {
+            in[s] = FloatLanes (input[i + s]);
+            keep[s] = FloatLanes (keepAt (i + s));
+            damp[s] = FloatLanes (dampAt (i + s));
+            feedbackLevel[s] = FloatLanes (feedbackAt (i + s));
+        }
+
         for (int g = 0; g < groups; ++g)
         {
-            const auto output = FloatLanes::load_aligned (column + g * lanes);
-            last[g] = undenormalised ((output * keep) + (last[g] * damp));
-            undenormalised (in + (last[g] * feedbackLevel)).store_aligned (column + g * lanes);
+            float* const* rows = combRows + g * lanes;
+            FloatLanes samples[lanes] { FloatLanes::load_unaligned (rows[0] + i), FloatLanes::load_unaligned (rows[1] + i),
+                                        FloatLanes::load_unaligned (rows[2] + i), FloatLanes::load_unaligned (rows[3] + i) };
+            transpose (samples[0], samples[1], samples[2], samples[3]);
+            for (int s = 0; s < lanes; ++s)
+            {
+                last[g] = undenormalised ((samples[s] * keep[s]) + (last[g] * damp[s]));
+                samples[s] = undenormalised (in[s] + (last[g] * feedbackLevel[s]));
+            }
+            transpose (samples[0], samples[1], samples[2], samples[3]);
+            for (int k = 0; k < lanes; ++k)
+                samples[k].store_unaligned (rows[k] + i);
         }
     }
 
     for (int g = 0; g < groups; ++g)
         last[g].store_aligned (combLast.data() + g * lanes);
 
-    transposeToRows (&combColumns[0][0], numCombs, combRows, numCombs, numSamples);
+    // The last few samples comb by comb, with the same steps.
+    for (int c = 0; c < numCombs; ++c)
+    {
+        float comb = combLast[(size_t) c];
+        for (int i = whole; i < numSamples; ++i)
+        {
+            const float output = combRows[c][i];
+            comb = undenormalised ((output * keepAt (i)) + (comb * dampAt (i)));
+            combRows[c][i] = undenormalised (input[i] + (comb * feedbackAt (i)));
+        }
+        combLast[(size_t) c] = comb;
+    }
 }
 
 // Each all-pass over the whole chunk before the next, in runs short enough that

@@ -66,7 +66,7 @@ private:
     int shortestComb = maxChunk;
 
     // Working space for one chunk: per-sample settings, the reverb's input, the
-    // combs' delayed samples and new contents (one row per comb, then per sample).
+    // wet sums and the combs' samples where they wrap (one row per comb).
     alignas (16) float input[maxChunk] {};
     alignas (16) float dampRamp[maxChunk] {};
     alignas (16) float keepRamp[maxChunk] {}; // 1 - damping
@@ -78,6 +78,5 @@ private:
     alignas (16) float wetRight[maxChunk] {};
     alignas (16) float combSpare[numCombs][maxChunk] {};
     float* combRows[numCombs] {};
-    alignas (16) float combColumns[maxChunk][numCombs] {};
 };
 } // namespace pelmora
