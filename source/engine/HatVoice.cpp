@@ -1,5 +1,6 @@
 #include "HatVoice.h"
 
+#include "Crusher.h"
 #include "Noise.h"
 #include "SampleLandmark.h"
 #include "VectorLanes.h"
@@ -89,16 +90,7 @@ void HatVoice::renderRun (float* left, float* right, int numSamples) noexcept
     });
 
     if (sound.crush > 0.0f)
-    {
-        float hold = crushHold;
-        for (int i = 0; i < count; ++i)
-        {
-            if ((age + i) % crushPeriod == 0)
-                hold = std::round (y[i] * crushSteps) / crushSteps;
-            y[i] = hold;
-        }
-        crushHold = hold;
-    }
+        crushRun (y, count, age, crushPeriod, crushSteps, crushHold);
 
     if (fadeLeft >= 0)
     {

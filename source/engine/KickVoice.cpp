@@ -1,6 +1,7 @@
 #include "KickVoice.h"
 
 #include "FastTanh.h"
+#include "Crusher.h"
 #include "Noise.h"
 #include "SampleLandmark.h"
 #include "TanhBlock.h"
@@ -121,16 +122,7 @@ void KickVoice::renderRun (float* left, float* right, int numSamples) noexcept
         y[i] *= normaliser;
 
     if (sound.crush > 0.0f)
-    {
-        float hold = crushHold;
-        for (int i = 0; i < count; ++i)
-        {
-            if ((age + i) % crushPeriod == 0)
-                hold = std::round (y[i] * crushSteps) / crushSteps;
-            y[i] = hold;
-        }
-        crushHold = hold;
-    }
+        crushRun (y, count, age, crushPeriod, crushSteps, crushHold);
 
     if (fadeLeft >= 0)
     {
