@@ -5,7 +5,9 @@
 // each lane's samples are the voice's own to the bit. Included by one source
 // file per instruction set; everything here depends on the instruction set's
 // type, so what each file compiles stays its own. The serial parts of a voice
-// (its envelope, the filter updates) are calls into StabVoice.cpp.
+// (its envelope, the filter updates) are calls into StabVoice.cpp: besides
+// copying, only the vector steps are done here, no scalar arithmetic a
+// compiler could fuse into multiply-adds for AVX2.
 
 #include "FastTanh.h"
 #include "LaneConversions.h"
@@ -37,7 +39,6 @@ struct SawLanes
     // Per-note constants and the oscillators' and filters' state, lane by lane.
     alignas (64) double phases[maxSaws][lanes] {};
     alignas (64) double increments[maxSaws][lanes] {};
-    alignas (64) double upperEdges[maxSaws][lanes] {}; // 1 - increment
     alignas (64) float weights[maxSaws][width] {};
     alignas (64) float sawCounts[width] {};
     alignas (64) float sawScales[width] {};
@@ -109,7 +110,6 @@ struct SawLanes
             {
                 phases[j][l] = v.phases[j];
                 increments[j][l] = v.increments[j];
-                upperEdges[j][l] = 1.0 - v.increments[j];
                 weights[j][l] = v.sawLeftWeights[j];
                 weights[j][lanes + l] = v.sawRightWeights[j];
             }
@@ -123,7 +123,7 @@ struct SawLanes
                 sawCounts[side] = (float) v.sawCount;
                 sawScales[side] = v.sawScale;
                 soundDrives[side] = v.sound.drive;
-                drives[side] = v.sound.drive * 3.0f + 1.0f;
+                drives[side] = v.driveFactor;
                 driveScales[side] = v.driveScale;
             }
             loadFilter (l, v.filterLeft);
@@ -256,7 +256,7 @@ struct SawLanes
         {
             phase[j] = Doubles::load_aligned (phases[j]);
             increment[j] = Doubles::load_aligned (increments[j]);
-            upperEdge[j] = Doubles::load_aligned (upperEdges[j]);
+            upperEdge[j] = Doubles (1.0) - increment[j];
             weight[j] = Floats::load_aligned (weights[j]);
             sounding[j] = counts > (float) j;
         }

@@ -148,6 +148,7 @@ void StabVoice::prepareOscillators() noexcept
 
     sawCount = std::clamp (sound.oscillators, 1, maxSaws);
     sawScale = 1.0f / std::sqrt ((float) sawCount);
+    driveFactor = sound.drive * 3.0f + 1.0f;
     driveScale = 1.6f / (sound.drive * 3.0f + 1.0f);
     const double half = (sawCount - 1) / 2.0;
 

@@ -95,7 +95,8 @@ private:
     float sawRightWeights[maxSaws] {};
     int sawCount = 1;
     float sawScale = 1.0f;   // 1 / sqrt(number of saws)
-    float driveScale = 1.0f; // 1.6 / the drive factor
+    float driveFactor = 1.0f; // drive * 3 + 1
+    float driveScale = 1.0f;  // 1.6 / the drive factor
 
     // Where the envelope's segments end, in samples: the attack (from the
     // start), the release (from its start) and a note without sustain.
