@@ -3,6 +3,7 @@
 // for the processor's block callback at a small host block size.
 #include "core/Processor.h"
 #include "engine/GrooveEngine.h"
+#include "Grooves.h"
 
 #include <benchmark/benchmark.h>
 #include <juce_events/juce_events.h>
@@ -14,34 +15,17 @@ namespace
 using pelmora::GrooveEngine;
 using pelmora::GrooveMix;
 using pelmora::GrooveSettings;
+using pelmora::grooves::sampleRate;
+using pelmora::grooves::bpm;
 
-constexpr double sampleRate = 48000.0;
-constexpr double bpm = 124.0;
-constexpr int engineBlock = 512;
+constexpr int engineBlock = pelmora::grooves::blockSize;
 constexpr int processorBlock = 64;
 
-GrooveSettings busyGroove()
+pelmora::grooves::Groove measured (const char* name)
 {
-    GrooveSettings s;
-    s.sound = { 3, 1, 1, 3 };   // "Long Sub", "Big Room", "Metallic", "Rave"
-    s.pattern = { 0, 3, 1, 1 }; // "2 & 4 + fill", "16ths + open", "Chicago"
-    s.swing = 0.3f;
-    return s;
-}
-
-GrooveSettings padGroove()
-{
-    auto s = busyGroove();
-    s.sound[3] = 6;   // "Warm Pad"
-    s.pattern[3] = 4; // "Long chords"
-    return s;
-}
-
-GrooveMix mixWithSpace (float space)
-{
-    GrooveMix m;
-    m.space = space;
-    return m;
+    pelmora::grooves::Groove groove;
+    pelmora::grooves::findGroove (name, groove);
+    return groove;
 }
 
 void setRealTimeCounter (benchmark::State& state, double samplesPerIteration)
@@ -52,11 +36,13 @@ void setRealTimeCounter (benchmark::State& state, double samplesPerIteration)
 
 // One iteration renders one second of the groove in host-sized blocks; the loop
 // keeps running across iterations, so every part of it is measured in turn.
-void renderEngine (benchmark::State& state, const GrooveSettings& settings, const GrooveMix& mix)
+void renderEngine (benchmark::State& state, const GrooveSettings& settings, const GrooveMix& mix,
+                   pelmora::VectorPath path = pelmora::fastestVectorPath())
 {
     GrooveEngine engine;
     engine.setMix (mix);
     engine.prepare (sampleRate, engineBlock);
+    engine.setVectorPath (path);
     engine.setSettings (settings);
 
     std::vector<float> left (engineBlock), right (engineBlock);
@@ -76,9 +62,22 @@ void renderEngine (benchmark::State& state, const GrooveSettings& settings, cons
     setRealTimeCounter (state, (double) blocksPerIteration * engineBlock);
 }
 
-void BM_DefaultGroove (benchmark::State& state) { renderEngine (state, GrooveSettings {}, GrooveMix {}); }
-void BM_BusyGroove (benchmark::State& state) { renderEngine (state, busyGroove(), mixWithSpace (1.0f)); }
-void BM_PadGroove (benchmark::State& state) { renderEngine (state, padGroove(), mixWithSpace (1.0f)); }
+void renderGroove (benchmark::State& state, const char* name)
+{
+    const auto groove = measured (name);
+    renderEngine (state, groove.settings, groove.mix);
+}
+
+// The default groove on the baseline instruction set (SSE2) where the engine would use AVX2.
+void BM_DefaultGrooveBaselinePath (benchmark::State& state)
+{
+    const auto groove = measured ("default");
+    renderEngine (state, groove.settings, groove.mix, pelmora::VectorPath::baseline);
+}
+
+void BM_DefaultGroove (benchmark::State& state) { renderGroove (state, "default"); }
+void BM_BusyGroove (benchmark::State& state) { renderGroove (state, "busy"); }
+void BM_PadGroove (benchmark::State& state) { renderGroove (state, "pad"); }
 
 // The fixed cost of the mix bus and the space effect, with every part off.
 void BM_MixAndSpaceOnly (benchmark::State& state)
@@ -155,6 +154,7 @@ BENCHMARK (BM_HatVoice)->DenseRange (0, 3);
 BENCHMARK (BM_StabVoice)->DenseRange (0, 7);
 
 BENCHMARK (BM_DefaultGroove)->Unit (benchmark::kMillisecond)->MinTime (2.0);
+BENCHMARK (BM_DefaultGrooveBaselinePath)->Unit (benchmark::kMillisecond)->MinTime (2.0);
 BENCHMARK (BM_BusyGroove)->Unit (benchmark::kMillisecond)->MinTime (2.0);
 BENCHMARK (BM_PadGroove)->Unit (benchmark::kMillisecond)->MinTime (2.0);
 BENCHMARK (BM_ProcessorBlock)->Unit (benchmark::kMillisecond)->MinTime (2.0);

@@ -2,6 +2,7 @@
 
 #include "Noise.h"
 #include "SampleLandmark.h"
+#include "VoiceRun.h"
 
 #include <algorithm>
 #include <cmath>
@@ -17,6 +18,7 @@ constexpr double tailStartLevel = 0.2;
 constexpr double bodyTime = 0.025;
 constexpr double decaysUntilSilent = 9.0;
 constexpr float rightFilterRatio = 1.07f;
+constexpr int runLength = 64;
 } // namespace
 
 std::uint32_t ClapVoice::rightSeed (int noteIndex) noexcept
@@ -62,23 +64,79 @@ void ClapVoice::start (float newVelocity, int soundIndex, int noteIndex, std::ui
 
 void ClapVoice::render (float* left, float* right, int numSamples) noexcept
 {
-    if (! active)
-        return;
+    for (int done = 0; done < numSamples && active; done += runLength)
+        renderRun (left + done, right + done, std::min (runLength, numSamples - done));
+}
 
+// A run in passes: the envelope, the noise through the filters (the serial
+// part), the body, then the output; every sample takes the same steps as it
+// would alone. The state is worked on in locals, which the output stores
+// cannot alias.
+void ClapVoice::renderRun (float* left, float* right, int numSamples) noexcept
+{
+    const auto run = VoiceRun::next (age, endAge, -1, numSamples);
+    const int count = run.samples;
+    float envelopes[runLength], bandLeft[runLength], bandRight[runLength], bodies[runLength];
+
+    renderEnvelope (envelopes, count);
+
+    const float width = sound.width;
+    Svf filteredLeft = filterLeft, filteredRight = filterRight;
+    std::uint32_t stateLeft = seedLeft, stateRight = seedRight;
+    for (int i = 0; i < count; ++i)
+    {
+        const float noiseLeft = Noise::next (stateLeft);
+        const float noiseRight = Noise::next (stateRight);
+        bandLeft[i] = filteredLeft.process (noiseLeft).band;
+        bandRight[i] = filteredRight.process (noiseRight * width + noiseLeft * (1.0f - width)).band;
+    }
+    filterLeft = filteredLeft;
+    filterRight = filteredRight;
+    seedLeft = stateLeft;
+    seedRight = stateRight;
+
+    std::fill_n (bodies, count, 0.0f);
+    if (sound.tone > 0.0f)
+    {
+        const double toneStep = sound.toneHz * twoPi / sampleRate;
+        const float tone = sound.tone;
+        double phase = tonePhase;
+        bodyDecay.run (age, count, [&] (int i, double decayed) {
+            phase += toneStep;
+            bodies[i] = (float) (decayed * std::sin (phase)) * tone;
+        });
+        tonePhase = phase;
+    }
+
+    const float gain = velocity * 0.62f;
+    for (int i = 0; i < count; ++i)
+    {
+        const float body = bodies[i] * 0.5f;
+        left[i] += (bandLeft[i] * envelopes[i] * 1.8f + body) * gain;
+        right[i] += (bandRight[i] * envelopes[i] * 1.8f + body) * gain;
+    }
+
+    age += count;
+    if (run.ending != VoiceRun::goesOn)
+        active = false;
+}
+
+// The louder of the bursts (while they last) and the tail (once it has begun).
+void ClapVoice::renderEnvelope (float* envelopes, int count) noexcept
+{
     const double spacing = sound.burstSpacing;
     const int spikes = std::max (sound.bursts - 1, 0);
     const double tailStart = spikes * spacing;
-    const double toneStep = sound.toneHz * twoPi / sampleRate;
-    const bool hasBody = sound.tone > 0.0f;
-    const float width = sound.width;
-    const float gain = velocity * 0.62f;
+    const double rate = sampleRate;
 
-    for (int i = 0; i < numSamples; ++i)
+    double bursts[runLength];
+    for (int i = 0; i < count; ++i)
     {
+        const int sampleAge = age + i;
         double envelope = 0.0;
-        if (age < burstsEndAge)
+        if (sampleAge < burstsEndAge)
         {
-            const double t = age / sampleRate;
+            const double t = sampleAge / rate;
             for (int j = 0; j < spikes; ++j)
             {
                 const double u = t - j * spacing;
@@ -86,35 +144,20 @@ void ClapVoice::render (float* left, float* right, int numSamples) noexcept
                     envelope = std::max (envelope, std::exp (-u / burstTime));
             }
         }
-
-        if (age >= tailAge)
-        {
-            const double ramp = age < tailRampEndAge ? std::min ((age / sampleRate - tailStart) / tailRampTime + tailStartLevel, 1.0) : 1.0;
-            envelope = std::max (envelope, tailDecay.at (age) * ramp);
-        }
-
-        const float noiseLeft = Noise::next (seedLeft);
-        const float noiseRight = Noise::next (seedRight);
-        const float bandLeft = filterLeft.process (noiseLeft).band;
-        const float bandRight = filterRight.process (noiseRight * width + noiseLeft * (1.0f - width)).band;
-
-        float body = 0.0f;
-        if (hasBody)
-        {
-            tonePhase += toneStep;
-            body = (float) (bodyDecay.at (age) * std::sin (tonePhase)) * sound.tone;
-        }
-        body *= 0.5f;
-
-        const auto e = (float) envelope;
-        left[i] += (bandLeft * e * 1.8f + body) * gain;
-        right[i] += (bandRight * e * 1.8f + body) * gain;
-
-        if (age++ >= endAge)
-        {
-            active = false;
-            return;
-        }
+        bursts[i] = envelope;
     }
+
+    const int tailFrom = std::clamp (tailAge - age, 0, count);
+    for (int i = 0; i < tailFrom; ++i)
+        envelopes[i] = (float) bursts[i];
+
+    const int firstAge = age + tailFrom;
+    const int rampEnd = tailRampEndAge;
+    tailDecay.run (firstAge, count - tailFrom, [&] (int k, double decayed) {
+        const int i = tailFrom + k;
+        const int sampleAge = firstAge + k;
+        const double ramp = sampleAge < rampEnd ? std::min ((sampleAge / rate - tailStart) / tailRampTime + tailStartLevel, 1.0) : 1.0;
+        envelopes[i] = (float) std::max (bursts[i], decayed * ramp);
+    });
 }
 } // namespace pelmora

@@ -33,6 +33,9 @@ struct ClapVoice
     static std::uint32_t rightSeed (int noteIndex) noexcept;
 
 private:
+    void renderRun (float* left, float* right, int numSamples) noexcept;
+    void renderEnvelope (float* envelopes, int count) noexcept;
+
     ExpDecay tailDecay, bodyDecay;
 
     // Sample counts from the note's start: the bursts are over, the tail has

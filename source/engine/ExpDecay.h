@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cmath>
 
 namespace pelmora
@@ -32,6 +33,33 @@ public:
             value *= factor;
         nextAge = age + stride;
         return value;
+    }
+
+    // at (firstAge + i * stride) for i = 0 .. count - 1, each handed to use (i, value):
+    // the same values as those calls, with the carried value held in a register
+    // between the exact ones.
+    template <typename Use>
+    void run (int firstAge, int count, Use&& use) noexcept
+    {
+        int i = 0;
+        while (i < count)
+        {
+            const int age = firstAge + i * stride;
+            use (i, at (age));
+            ++i;
+
+            // The ages up to (not including) the next exact one: (age' & (anchorInterval - 1)) == 0.
+            const int toAnchor = (anchorInterval - ((age + stride) & (anchorInterval - 1))) & (anchorInterval - 1);
+            const int end = std::min (count, i + (toAnchor + stride - 1) / stride);
+            double carried = value;
+            for (; i < end; ++i)
+            {
+                carried *= factor;
+                use (i, carried);
+            }
+            value = carried;
+            nextAge = firstAge + i * stride;
+        }
     }
 
 private:

@@ -12,14 +12,28 @@ namespace tanhDetail
 {
 constexpr double padeLimit = 4.5;
 
-inline double numerator (double y) noexcept
+// Written once for a double and for a vector of doubles, so both take the same steps.
+template <typename Real>
+inline Real numerator (Real y) noexcept
 {
     return ((((y + 2145.0) * y + 675675.0) * y + 64324260.0) * y + 1964187225.0) * y + 13749310575.0;
 }
 
-inline double denominator (double y) noexcept
+template <typename Real>
+inline Real denominator (Real y) noexcept
 {
-    return ((((66.0 * y + 45045.0) * y + 7567560.0) * y + 413513100.0) * y + 6547290750.0) * y + 13749310575.0;
+    return ((((y * 66.0 + 45045.0) * y + 7567560.0) * y + 413513100.0) * y + 6547290750.0) * y + 13749310575.0;
+}
+
+// The Pade approximant of tanh a and tanh b sharing one division; a and b within padeLimit.
+template <typename Real>
+inline void padePair (Real a, Real b, Real& tanhA, Real& tanhB) noexcept
+{
+    const Real qa = denominator (a * a);
+    const Real qb = denominator (b * b);
+    const Real shared = 1.0 / (qa * qb);
+    tanhA = a * numerator (a * a) * qb * shared;
+    tanhB = b * numerator (b * b) * qa * shared;
 }
 } // namespace tanhDetail
 
@@ -47,11 +61,10 @@ inline void preciseTanhPair (float& first, float& second) noexcept
     const double b = (double) second;
     if (std::abs (a) <= tanhDetail::padeLimit && std::abs (b) <= tanhDetail::padeLimit)
     {
-        const double qa = tanhDetail::denominator (a * a);
-        const double qb = tanhDetail::denominator (b * b);
-        const double shared = 1.0 / (qa * qb);
-        first = (float) (a * tanhDetail::numerator (a * a) * qb * shared);
-        second = (float) (b * tanhDetail::numerator (b * b) * qa * shared);
+        double tanhA = 0.0, tanhB = 0.0;
+        tanhDetail::padePair (a, b, tanhA, tanhB);
+        first = (float) tanhA;
+        second = (float) tanhB;
         return;
     }
     first = preciseTanh (first);

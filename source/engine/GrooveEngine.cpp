@@ -1,6 +1,7 @@
 #include "GrooveEngine.h"
 
 #include "LoopBuilder.h"
+#include "VectorLanes.h"
 #include "VoiceSeed.h"
 
 #include <algorithm>
@@ -35,9 +36,9 @@ auto& freeOrOldest (Pool& voices) noexcept
 }
 
 // The space effect's fixed settings: a fully wet room, the dry signal stays in the mix.
-juce::Reverb::Parameters spaceParameters() noexcept
+BlockReverb::Parameters spaceParameters() noexcept
 {
-    juce::Reverb::Parameters parameters;
+    BlockReverb::Parameters parameters;
     parameters.roomSize = 0.62f;
     parameters.damping = 0.45f;
     parameters.wetLevel = 1.0f;
@@ -54,6 +55,27 @@ float softLimit (float y) noexcept
         return y;
     const float limited = limiterKnee + limiterRange * std::tanh ((magnitude - limiterKnee) / limiterRange);
     return y < 0.0f ? -limited : limited;
+}
+
+// out[i] = softLimit (out[i] * gain), four samples at a time where none of
+// them reaches the knee (the limiter passes them unchanged).
+void limitWithGain (float* out, int numSamples, float gain) noexcept
+{
+    const FloatLanes g (gain), knee (limiterKnee);
+    int i = 0;
+    for (; i + (int) FloatLanes::size <= numSamples; i += (int) FloatLanes::size)
+    {
+        const auto y = FloatLanes::load_unaligned (out + i) * g;
+        if (xsimd::all (xsimd::abs (y) <= knee))
+        {
+            y.store_unaligned (out + i);
+            continue;
+        }
+        for (int k = i; k < i + (int) FloatLanes::size; ++k)
+            out[k] = softLimit (out[k] * gain);
+    }
+    for (; i < numSamples; ++i)
+        out[i] = softLimit (out[i] * gain);
 }
 } // namespace
 
@@ -79,6 +101,7 @@ void GrooveEngine::prepare (double newSampleRate, int newMaxBlockSize)
     for (auto& v : clapVoices) v.sampleRate = sampleRate;
     for (auto& v : hatVoices) v.sampleRate = sampleRate;
     for (auto& v : stabVoices) v.sampleRate = sampleRate;
+    stabRenderer.setVectorPath (fastestVectorPath());
 
     reset();
 }
@@ -154,15 +177,22 @@ void GrooveEngine::renderChunk (float* left, float* right, int numSamples, doubl
             collectPending (numSamples, positionBeats, samplesPerBeat);
     }
 
-    int previous = 0;
+    // Each part's voices hear only that part's notes, so each part is rendered
+    // in runs that end only where one of its own notes starts.
+    int renderedTo[4] {};
     for (int i = 0; i < pendingCount; ++i)
     {
         const auto& trigger = pending[(size_t) i];
-        renderVoices (previous, trigger.offset);
-        triggerEvent (loop.events[(size_t) trigger.eventIndex], samplesPerBeat);
-        previous = std::max (previous, trigger.offset);
+        const auto& e = loop.events[(size_t) trigger.eventIndex];
+        if (e.part < 4)
+        {
+            renderPart (e.part, renderedTo[e.part], trigger.offset);
+            renderedTo[e.part] = std::max (renderedTo[e.part], trigger.offset);
+        }
+        triggerEvent (e, samplesPerBeat);
     }
-    renderVoices (previous, numSamples);
+    for (int part = 0; part < 4; ++part)
+        renderPart (part, renderedTo[part], numSamples);
 
     mixToOutput (left, right, numSamples);
 }
@@ -194,11 +224,15 @@ void GrooveEngine::collectPending (int numSamples, double positionBeats, double 
 
     for (int passes = 0; pass * loopLength < windowEnd && passes < maxPasses; ++passes, pass += 1.0)
     {
-        for (int i = 0; i < loop.count; ++i)
+        // The events are in ascending order: skip those before the window at once.
+        const double passStart = pass * loopLength;
+        const auto* events = loop.events.data();
+        const auto* first = std::partition_point (events, events + loop.count, [&] (const NoteEvent& e) {
+            return windowStart > passStart + e.startBeat;
+        });
+        for (int i = (int) (first - events); i < loop.count; ++i)
         {
-            const double t = pass * loopLength + loop.events[(size_t) i].startBeat;
-            if (windowStart > t)
-                continue;
+            const double t = passStart + loop.events[(size_t) i].startBeat;
             if (t >= windowEnd - windowEpsilon)
                 break;
 
@@ -269,29 +303,51 @@ void GrooveEngine::startStab (const NoteEvent& e, double samplesPerBeat) noexcep
     freeOrOldest (stabVoices).start (e.velocity, e.note, e.lengthBeats, settings.sound[3], samplesPerBeat);
 }
 
-void GrooveEngine::renderVoices (int start, int end) noexcept
+void GrooveEngine::renderPart (int part, int start, int end) noexcept
 {
     if (end <= start)
         return;
 
     const int n = end - start;
-    auto channel = [this, start] (int c) { return voiceBuffer.getWritePointer (c, start); };
+    float* left = voiceBuffer.getWritePointer (2 * part, start);
+    float* right = voiceBuffer.getWritePointer (2 * part + 1, start);
 
-    for (auto& v : kickVoices) v.render (channel (0), channel (1), n);
-    for (auto& v : clapVoices) v.render (channel (2), channel (3), n);
-    for (auto& v : hatVoices) v.render (channel (4), channel (5), n);
-    for (auto& v : stabVoices) v.render (channel (6), channel (7), n);
+    auto renderPool = [&] (auto& voices) {
+        for (auto& v : voices)
+            if (v.active)
+                v.render (left, right, n);
+    };
+
+    switch (part)
+    {
+        case 0: renderPool (kickVoices); break;
+        case 1: renderPool (clapVoices); break;
+        case 2: renderPool (hatVoices); break;
+        default: stabRenderer.render (stabVoices.data(), numStabVoices, left, right, n); break;
+    }
+}
+
+// The gains of the mix's levels, worked out again only when they change.
+void GrooveEngine::updateTargetGains() noexcept
+{
+    if (targetsValid && mix.levelDb == targetsFrom.levelDb && mix.volumeDb == targetsFrom.volumeDb)
+        return;
+
+    for (size_t k = 0; k < 4; ++k)
+        targetGains[k] = juce::Decibels::decibelsToGain (mix.levelDb[k], partFloorDb);
+    targetVolume = juce::Decibels::decibelsToGain (mix.volumeDb, volumeFloorDb);
+    targetsFrom = mix;
+    targetsValid = true;
 }
 
 void GrooveEngine::mixToOutput (float* left, float* right, int numSamples) noexcept
 {
-    float targets[4];
-    for (size_t k = 0; k < 4; ++k)
-        targets[k] = juce::Decibels::decibelsToGain (mix.levelDb[k], partFloorDb);
+    updateTargetGains();
+    const float* targets = targetGains;
 
     const auto n = (float) numSamples;
     float* outputs[2] = { left, right };
-    const bool gainsSteady = std::equal (std::begin (targets), std::end (targets), std::begin (currentGains));
+    const bool gainsSteady = std::equal (targets, targets + 4, std::begin (currentGains));
 
     for (int side = 0; side < 2; ++side)
     {
@@ -326,18 +382,16 @@ void GrooveEngine::mixToOutput (float* left, float* right, int numSamples) noexc
         }
     }
 
-    std::copy (std::begin (targets), std::end (targets), std::begin (currentGains));
+    std::copy (targets, targets + 4, std::begin (currentGains));
 
     runSpace (left, right, numSamples);
 
-    const float targetVolume = juce::Decibels::decibelsToGain (mix.volumeDb, volumeFloorDb);
     for (int side = 0; side < 2; ++side)
     {
         float* out = outputs[side];
         if (targetVolume == currentVolumeGain)
         {
-            for (int i = 0; i < numSamples; ++i)
-                out[i] = softLimit (out[i] * currentVolumeGain);
+            limitWithGain (out, numSamples, currentVolumeGain);
             continue;
         }
         for (int i = 0; i < numSamples; ++i)

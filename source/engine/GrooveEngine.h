@@ -6,6 +6,8 @@
 #include "ClapVoice.h"
 #include "HatVoice.h"
 #include "StabVoice.h"
+#include "BlockReverb.h"
+#include "StabPoolRenderer.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
@@ -27,6 +29,11 @@ public:
 
     void prepare (double newSampleRate, int newMaxBlockSize);
     void reset() noexcept;
+
+    // The instruction set the saw voices are rendered with (the same samples
+    // either way); prepare picks the fastest the processor has.
+    void setVectorPath (VectorPath path) noexcept { stabRenderer.setVectorPath (path); }
+    VectorPath vectorPath() const noexcept { return stabRenderer.vectorPath(); }
     void setSettings (const GrooveSettings& newSettings) noexcept;
     void setMix (const GrooveMix& newMix) noexcept { mix = newMix; }
     void render (float* left, float* right, int numSamples, double positionBeats, double bpm, bool playing) noexcept;
@@ -54,8 +61,9 @@ private:
     void releaseOnStop() noexcept;
     void collectPending (int numSamples, double positionBeats, double samplesPerBeat) noexcept;
     void triggerEvent (const NoteEvent& e, double samplesPerBeat) noexcept;
-    void renderVoices (int start, int end) noexcept;
+    void renderPart (int part, int start, int end) noexcept;
     void mixToOutput (float* left, float* right, int numSamples) noexcept;
+    void updateTargetGains() noexcept;
     void runSpace (float* left, float* right, int numSamples) noexcept;
 
     void startKick (const NoteEvent& e, std::uint32_t seed) noexcept;
@@ -75,10 +83,15 @@ private:
     std::array<ClapVoice, numClapVoices> clapVoices {};
     std::array<HatVoice, numHatVoices> hatVoices {};
     std::array<StabVoice, numStabVoices> stabVoices {};
+    StabPoolRenderer stabRenderer;
     juce::AudioBuffer<float> voiceBuffer { 8, 0 };
     juce::AudioBuffer<float> sendBuffer { 2, 0 };
-    juce::Reverb reverb;
+    BlockReverb reverb;
     float currentGains[4] { 1.0f, 1.0f, 1.0f, 1.0f };
+    float targetGains[4] { 1.0f, 1.0f, 1.0f, 1.0f };
+    float targetVolume = 1.0f;
+    GrooveMix targetsFrom;       // the levels the targets were worked out from
+    bool targetsValid = false;
     float currentVolumeGain = 1.0f;
     float currentSpace = 0.0f;
     bool wasPlaying = false;

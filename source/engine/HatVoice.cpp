@@ -1,7 +1,10 @@
 #include "HatVoice.h"
 
+#include "Crusher.h"
 #include "Noise.h"
 #include "SampleLandmark.h"
+#include "VectorLanes.h"
+#include "VoiceRun.h"
 
 #include <algorithm>
 #include <cmath>
@@ -17,6 +20,7 @@ constexpr int crushPeriod = 3;
 constexpr float crushSteps = 40.0f;
 constexpr double decaysUntilSilent = 9.0;
 constexpr int openHatNote = 46;
+constexpr int runLength = 64;
 } // namespace
 
 void HatVoice::start (float newVelocity, int noteNumber, int soundIndex, std::uint32_t noteSeed) noexcept
@@ -54,73 +58,112 @@ float HatVoice::pan() const noexcept
 
 void HatVoice::render (float* left, float* right, int numSamples) noexcept
 {
-    if (! active)
-        return;
+    for (int done = 0; done < numSamples && active; done += runLength)
+        renderRun (left + done, right + done, std::min (runLength, numSamples - done));
+}
+
+// A run in passes: the oscillators and noise, the two filters (the serial
+// part), the envelope, then the output; every sample takes the same steps as
+// it would alone. The state is worked on in locals, which the output stores
+// cannot alias.
+void HatVoice::renderRun (float* left, float* right, int numSamples) noexcept
+{
+    const auto run = VoiceRun::next (age, endAge, fadeLeft, numSamples);
+    const int count = run.samples;
+    float x[runLength], y[runLength];
+
+    mixSources (x, count);
+
+    Svf high = highPass, low = lowPass;
+    for (int i = 0; i < count; ++i)
+        x[i] = low.process (high.process (x[i]).high).low;
+    highPass = high;
+    lowPass = low;
+
+    const double rate = sampleRate, attack = sound.attack;
+    const int attackEnd = rampEndAge;
+    const int firstAge = age;
+    decay.run (age, count, [&] (int i, double decayed) {
+        const int sampleAge = firstAge + i;
+        const double ramp = sampleAge < attackEnd ? (sampleAge / rate) / attack : 1.0;
+        y[i] = (float) (decayed * ramp) * x[i];
+    });
+
+    if (sound.crush > 0.0f)
+        crushRun (y, count, age, crushPeriod, crushSteps, crushHold);
+
+    if (fadeLeft >= 0)
+    {
+        const double fadeDivisor = sampleRate * chokeTime;
+        for (int i = 0; i < count; ++i)
+            y[i] *= (float) ((fadeLeft - i) / fadeDivisor);
+    }
+    fadeLeft = run.fadeLeftAfter (fadeLeft);
 
     const float position = pan();
     const float gainLeft = std::sqrt (1.0f - position) * 1.4142f;
     const float gainRight = std::sqrt (position) * 1.4142f;
-    const double fadeDivisor = sampleRate * chokeTime;
+    const float level = velocity * 0.9f;
+    for (int i = 0; i < count; ++i)
+    {
+        const float out = y[i] * level;
+        left[i] += out * gainLeft;
+        right[i] += out * gainRight;
+    }
+
+    age += count;
+    if (run.ending != VoiceRun::goesOn)
+        active = false;
+}
+
+// The filters' input: noise and, with some metal, the six squares.
+void HatVoice::mixSources (float* x, int count) noexcept
+{
     const float metal = sound.metal;
     const float noiseShare = 1.0f - metal * 0.6f;
     const float squareShare = metal * 0.25f;
-    const bool crush = sound.crush > 0.0f;
+    std::uint32_t state = seed;
 
-    double increments[numSquares];
-    for (int k = 0; k < numSquares; ++k)
-        increments[k] = squareFrequencies[k] / sampleRate;
-
-    for (int i = 0; i < numSamples; ++i)
+    if (! (metal > 0.0f))
     {
-        float squares = 0.0f;
-        if (metal > 0.0f)
-        {
-            for (int k = 0; k < numSquares; ++k)
-            {
-                double p = squarePhases[k] + increments[k];
-                if (p >= 1.0)
-                    p -= 1.0;
-                squarePhases[k] = p;
-                squares += p < 0.5 ? 1.0f : -1.0f;
-            }
-        }
-
-        const float n = Noise::next (seed);
-        const float x = noiseShare * n + squareShare * squares;
-        const float high = highPass.process (x).high;
-        const float low = lowPass.process (high).low;
-
-        const double ramp = age < rampEndAge ? (age / sampleRate) / sound.attack : 1.0;
-        float y = (float) (decay.at (age) * ramp) * low;
-
-        if (crush)
-        {
-            if (age % crushPeriod == 0)
-                crushHold = std::round (y * crushSteps) / crushSteps;
-            y = crushHold;
-        }
-
-        if (fadeLeft >= 0)
-        {
-            const int remaining = fadeLeft;
-            fadeLeft = remaining - 1;
-            if (fadeLeft <= 0)
-            {
-                active = false;
-                return;
-            }
-            y *= (float) (remaining / fadeDivisor);
-        }
-
-        y *= velocity * 0.9f;
-        left[i] += y * gainLeft;
-        right[i] += y * gainRight;
-
-        if (age++ >= endAge)
-        {
-            active = false;
-            return;
-        }
+        for (int i = 0; i < count; ++i)
+            x[i] = noiseShare * Noise::next (state) + squareShare * 0.0f;
+        seed = state;
+        return;
     }
+
+    // The six square oscillators side by side in vector lanes.
+    using Phases = xsimd::batch<double, BaselineArch>;
+    constexpr int groups = numSquares / (int) Phases::size;
+    static_assert (numSquares % Phases::size == 0, "whole vectors of square oscillators");
+    Phases phases[groups], increments[groups];
+    for (int g = 0; g < groups; ++g)
+    {
+        phases[g] = Phases::load_unaligned (squarePhases + g * Phases::size);
+        alignas (16) double steps[Phases::size];
+        for (size_t k = 0; k < Phases::size; ++k)
+            steps[k] = squareFrequencies[g * Phases::size + k] / sampleRate;
+        increments[g] = Phases::load_aligned (steps);
+    }
+
+    const Phases one (1.0), zero (0.0);
+    for (int i = 0; i < count; ++i)
+    {
+        // The squares' +1 and -1 add up to a whole number, exact in any order:
+        // twice the number of squares in the first half of their cycle, less six.
+        Phases firstHalf (0.0);
+        for (int g = 0; g < groups; ++g)
+        {
+            const Phases p = phases[g] + increments[g];
+            phases[g] = p - xsimd::select (p >= one, one, zero);
+            firstHalf += xsimd::select (phases[g] < 0.5, one, zero);
+        }
+        const auto squares = (float) (2.0 * xsimd::hadd (firstHalf) - numSquares);
+        x[i] = noiseShare * Noise::next (state) + squareShare * squares;
+    }
+
+    for (int g = 0; g < groups; ++g)
+        phases[g].store_unaligned (squarePhases + g * Phases::size);
+    seed = state;
 }
 } // namespace pelmora

@@ -39,6 +39,9 @@ struct HatVoice
     float pan() const noexcept;
 
 private:
+    void renderRun (float* left, float* right, int numSamples) noexcept;
+    void mixSources (float* x, int count) noexcept;
+
     ExpDecay decay;
     int rampEndAge = 0; // the attack ramp has reached 1
     int endAge = 0;     // the last sample of the decay

@@ -1,8 +1,11 @@
 #include "KickVoice.h"
 
 #include "FastTanh.h"
+#include "Crusher.h"
 #include "Noise.h"
 #include "SampleLandmark.h"
+#include "TanhBlock.h"
+#include "VoiceRun.h"
 
 #include <algorithm>
 #include <cmath>
@@ -18,6 +21,7 @@ constexpr float noiseSmoothing = 0.08f;
 constexpr int crushPeriod = 4;
 constexpr float crushSteps = 24.0f;
 constexpr double decaysUntilSilent = 9.5;
+constexpr int runLength = 64;
 } // namespace
 
 void KickVoice::start (float newVelocity, int soundIndex, std::uint32_t noteSeed) noexcept
@@ -55,62 +59,89 @@ void KickVoice::startFade() noexcept
 
 void KickVoice::render (float* left, float* right, int numSamples) noexcept
 {
-    if (! active)
-        return;
+    for (int done = 0; done < numSamples && active; done += runLength)
+        renderRun (left + done, right + done, std::min (runLength, numSamples - done));
+}
 
-    const float drive = sound.drive * 4.0f + 1.0f;
-    const float normaliser = 1.0f / preciseTanh (drive);
-    const int fade = fadeLength();
-    const float attackSamples = attackRampSamples();
+// A run in passes: the serial state (phase, noise, decays) first, then the
+// sines, the saturation several samples at a time, and the output. Every
+// sample takes the same steps as it would alone.
+void KickVoice::renderRun (float* left, float* right, int numSamples) noexcept
+{
+    const auto run = VoiceRun::next (age, endAge, fadeLeft, numSamples);
+    const int count = run.samples;
+
+    double phases[runLength];
+    float noise[runLength], thumpNoise[runLength], bodyLevels[runLength], clickLevels[runLength], thumpLevels[runLength];
+    float y[runLength];
+
     const double phaseScale = twoPi / sampleRate;
     const double sweep = (double) sound.pitchStartHz - (double) sound.pitchEndHz;
-    const bool crush = sound.crush > 0.0f;
+    const double pitchEnd = sound.pitchEndHz;
+    double oscillatorPhase = phase;
+    pitchDecay.run (age, count, [&] (int i, double decayed) {
+        const double frequency = pitchEnd + sweep * decayed;
+        oscillatorPhase += frequency * phaseScale;
+        if (oscillatorPhase > twoPi)
+            oscillatorPhase -= twoPi;
+        phases[i] = oscillatorPhase;
+    });
+    phase = oscillatorPhase;
 
-    for (int i = 0; i < numSamples; ++i)
+    std::uint32_t state = seed;
+    float smoothed = noiseState;
+    for (int i = 0; i < count; ++i)
     {
-        const double frequency = sound.pitchEndHz + sweep * pitchDecay.at (age);
-        phase += frequency * phaseScale;
-        if (phase > twoPi)
-            phase -= twoPi;
-
-        const float n = Noise::next (seed);
-        noiseState += (n - noiseState) * noiseSmoothing;
-
-        const float ramp = age < rampEndAge ? (float) age / attackSamples : 1.0f;
-        const float body = (float) bodyDecay.at (age) * ramp * (float) std::sin (phase);
-        const float click = (float) clickDecay.at (age) * n * sound.click;
-        const float thump = (float) thumpDecay.at (age) * noiseState * sound.noise * 4.0f;
-
-        float y = preciseTanh ((body + click + thump) * drive) * normaliser;
-
-        if (crush)
-        {
-            if (age % crushPeriod == 0)
-                crushHold = std::round (y * crushSteps) / crushSteps;
-            y = crushHold;
-        }
-
-        if (fadeLeft >= 0)
-        {
-            const int remaining = fadeLeft;
-            fadeLeft = remaining - 1;
-            if (fadeLeft <= 0)
-            {
-                active = false;
-                return;
-            }
-            y *= (float) remaining / (float) fade;
-        }
-
-        y *= velocity * 0.5f;
-        left[i] += y;
-        right[i] += y;
-
-        if (age++ >= endAge)
-        {
-            active = false;
-            return;
-        }
+        noise[i] = Noise::next (state);
+        smoothed += (noise[i] - smoothed) * noiseSmoothing;
+        thumpNoise[i] = smoothed;
     }
+    seed = state;
+    noiseState = smoothed;
+
+    bodyDecay.run (age, count, [&] (int i, double decayed) { bodyLevels[i] = (float) decayed; });
+    clickDecay.run (age, count, [&] (int i, double decayed) { clickLevels[i] = (float) decayed; });
+    thumpDecay.run (age, count, [&] (int i, double decayed) { thumpLevels[i] = (float) decayed; });
+
+    const float drive = sound.drive * 4.0f + 1.0f;
+    const float attackSamples = attackRampSamples();
+    const float clickAmount = sound.click, noiseAmount = sound.noise;
+    for (int i = 0; i < count; ++i)
+    {
+        const int sampleAge = age + i;
+        const float ramp = sampleAge < rampEndAge ? (float) sampleAge / attackSamples : 1.0f;
+        const float body = bodyLevels[i] * ramp * (float) std::sin (phases[i]);
+        const float click = clickLevels[i] * noise[i] * clickAmount;
+        const float thump = thumpLevels[i] * thumpNoise[i] * noiseAmount * 4.0f;
+        y[i] = (body + click + thump) * drive;
+    }
+
+    preciseTanhInPlace (y, count);
+    const float normaliser = 1.0f / preciseTanh (drive);
+    for (int i = 0; i < count; ++i)
+        y[i] *= normaliser;
+
+    if (sound.crush > 0.0f)
+        crushRun (y, count, age, crushPeriod, crushSteps, crushHold);
+
+    if (fadeLeft >= 0)
+    {
+        const int fade = fadeLength();
+        for (int i = 0; i < count; ++i)
+            y[i] *= (float) (fadeLeft - i) / (float) fade;
+    }
+    fadeLeft = run.fadeLeftAfter (fadeLeft);
+
+    const float level = velocity * 0.5f;
+    for (int i = 0; i < count; ++i)
+    {
+        const float out = y[i] * level;
+        left[i] += out;
+        right[i] += out;
+    }
+
+    age += count;
+    if (run.ending != VoiceRun::goesOn)
+        active = false;
 }
 } // namespace pelmora

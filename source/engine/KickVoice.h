@@ -32,6 +32,7 @@ struct KickVoice
 
 private:
     float attackRampSamples() const noexcept;
+    void renderRun (float* left, float* right, int numSamples) noexcept;
 
     int rampEndAge = 0; // the attack ramp has reached 1
     int endAge = 0;     // the last sample of the decay

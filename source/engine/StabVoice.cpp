@@ -2,6 +2,7 @@
 
 #include "FastTanh.h"
 #include "SampleLandmark.h"
+#include "SawLanes.h"
 
 #include <algorithm>
 #include <cmath>
@@ -19,7 +20,6 @@ namespace
 {
 constexpr double twoPi = 6.283185307179586476;
 constexpr double middleC = 261.6;
-constexpr int filterUpdateInterval = 16;
 constexpr float rightCutoffRatio = 1.02f;
 constexpr double organClickTime = 0.006;
 constexpr double pianoIndexTime = 0.35;
@@ -148,6 +148,7 @@ void StabVoice::prepareOscillators() noexcept
 
     sawCount = std::clamp (sound.oscillators, 1, maxSaws);
     sawScale = 1.0f / std::sqrt ((float) sawCount);
+    driveFactor = sound.drive * 3.0f + 1.0f;
     driveScale = 1.6f / (sound.drive * 3.0f + 1.0f);
     const double half = (sawCount - 1) / 2.0;
 
@@ -171,25 +172,37 @@ void StabVoice::release() noexcept
 void StabVoice::updateFilter (double t) noexcept
 {
     if (sound.model == sawModel)
-        setFilters (t, std::exp (-t / sound.filterDecay));
+    {
+        SweepMemo memo;
+        setFilters (t, std::exp (-t / sound.filterDecay), memo);
+    }
 }
 
-PELMORA_INLINE void StabVoice::sweepFilter() noexcept
+bool StabVoice::hasSawModel() const noexcept
 {
-    const double t = age / sampleRate;
-    setFilters (t, filterDecay.at (age));
+    return sound.model == sawModel;
 }
 
-void StabVoice::setFilters (double t, double decayed) noexcept
+void StabVoice::sweepFilterAt (int sampleAge, SweepMemo& memo) noexcept
+{
+    const double t = sampleAge / sampleRate;
+    setFilters (t, filterDecay.at (sampleAge), memo);
+}
+
+void StabVoice::setFilters (double t, double decayed, SweepMemo& memo) noexcept
 {
     double envelope = decayed;
     if (sound.filterAttack > 0.0f)
         envelope *= std::min (t / sound.filterAttack, 1.0);
 
     // The cutoff follows the note at half the keyboard's rate around middle C.
-    const double cutoff = keyTracking * sound.cutoffHz * std::exp2 (sound.filterEnvOctaves * envelope);
-    filterLeft.setup (sampleRate, cutoff, sound.resonance);
-    filterRight.setup (sampleRate, cutoff * rightCutoffRatio, sound.resonance);
+    const double exponent = sound.filterEnvOctaves * envelope;
+    if (exponent != memo.exponent)
+        memo = { exponent, std::exp2 (exponent) };
+    const double cutoff = keyTracking * sound.cutoffHz * memo.power;
+    const float damping = Svf::dampingOf (sound.resonance);
+    filterLeft.setupWithDamping (sampleRate, cutoff, damping);
+    filterRight.setupWithDamping (sampleRate, cutoff * rightCutoffRatio, damping);
 }
 
 float StabVoice::envelopeAt (int sampleAge) noexcept
@@ -250,19 +263,6 @@ PELMORA_INLINE StabVoice::Frame StabVoice::piano() noexcept
     return { (float) (0.6 * a + 0.4 * c), (float) (0.6 * c + 0.4 * a) };
 }
 
-PELMORA_INLINE StabVoice::Frame StabVoice::sawSums() noexcept
-{
-    float sumLeft = 0.0f;
-    float sumRight = 0.0f;
-    for (int j = 0; j < sawCount; ++j)
-    {
-        const auto saw = (float) sawStep (phases[j], increments[j]);
-        sumLeft += sawLeftWeights[j] * saw;
-        sumRight += sawRightWeights[j] * saw;
-    }
-    return { sumLeft * sawScale, sumRight * sawScale };
-}
-
 PELMORA_INLINE StabVoice::Frame StabVoice::vocal() noexcept
 {
     const double saw0 = sawStep (phases[0], increments[0]);
@@ -284,7 +284,7 @@ void StabVoice::render (float* left, float* right, int numSamples) noexcept
     {
         case organModel: renderWith (left, right, numSamples, [this] { return organ(); }); break;
         case pianoModel: renderWith (left, right, numSamples, [this] { return piano(); }); break;
-        case sawModel: renderSaws (left, right, numSamples); break;
+        case sawModel: renderSawsAlone (left, right, numSamples); break;
         case vocalModel: renderWith (left, right, numSamples, [this] { return vocal(); }); break;
         default: renderWith (left, right, numSamples, [] { return Frame { 0.0f, 0.0f }; }); break;
     }
@@ -340,70 +340,102 @@ void StabVoice::renderWith (float* left, float* right, int numSamples, Oscillato
     }
 }
 
-// The saw model, in runs of up to 16 samples between filter updates: first the
-// envelope, then the saws through the filters (the only serial part), then the
-// saturation and the output, whose samples no longer depend on each other.
-void StabVoice::renderSaws (float* left, float* right, int numSamples) noexcept
+float StabVoice::outputGain (float position) const noexcept
 {
-    const float gainLeft = std::sqrt (1.0f - pan) * 1.4142f;
-    const float gainRight = std::sqrt (pan) * 1.4142f;
-    const bool driven = sound.drive > 0.0f;
-    const float drive = sound.drive * 3.0f + 1.0f;
+    return std::sqrt (position) * 1.4142f;
+}
 
-    float envelopes[filterUpdateInterval];
-    float outLeft[filterUpdateInterval];
-    float outRight[filterUpdateInterval];
+// nextEnvelope over a run of samples, one segment of the envelope at a time:
+// the same values from the same steps, with the settings held in locals.
+int StabVoice::renderLevels (float* levels, int stride, int copyOffset, int numSamples) noexcept
+{
+    const float noteVelocity = velocity, soundGain = sound.gain;
+    auto output = [levels, stride, copyOffset, noteVelocity, soundGain] (int i, float envelope) {
+        levels[i * stride] = levels[i * stride + copyOffset] = envelope * noteVelocity * soundGain * 0.22f;
+    };
+    float envelope = lastLevel;
+    int k = 0;
 
-    for (int done = 0; done < numSamples;)
+    while (k < numSamples)
     {
-        if (age % filterUpdateInterval == 0)
-            sweepFilter();
+        if (releaseAt < 0 && age >= lengthSamples)
+            releaseAt = age;
 
-        const int wanted = std::min (filterUpdateInterval - age % filterUpdateInterval, numSamples - done);
-        int run = 0;
-        bool ended = false;
-        for (; run < wanted; ++run, ++age)
+        int end = 0;
+        if (releaseAt >= 0)
         {
-            if (! nextEnvelope (envelopes[run]))
-            {
-                ended = true;
+            if (age == releaseAt)
+                releaseLevel = envelope;
+            const int released = age - releaseAt;
+            if (released >= releaseEndSamples)
                 break;
-            }
+            end = std::min (numSamples, k + (releaseEndSamples - released));
+            const float from = releaseLevel;
+            releaseDecay.run (released, end - k, [&, k] (int i, double decayed) {
+                envelope = (float) (decayed * from);
+                output (k + i, envelope);
+            });
         }
-
-        for (int k = 0; k < run; ++k)
+        else if (age >= selfEndAge)
         {
-            const Frame sums = sawSums();
-            outLeft[k] = filterLeft.process (sums.left).low;
-            outRight[k] = filterRight.process (sums.right).low;
+            break;
         }
-
-        if (driven)
+        else if (age < attackEndAge)
         {
-            // tanh(x v) / v * 1.6 with v = drive * 3 + 1
-            for (int k = 0; k < run; ++k)
+            const int attackEnd = std::min ({ attackEndAge, lengthSamples, selfEndAge });
+            end = std::min (numSamples, k + (attackEnd - age));
+            const double rate = sampleRate, attack = sound.attack;
+            for (int i = k; i < end; ++i)
             {
-                float l = outLeft[k] * drive;
-                float r = outRight[k] * drive;
-                preciseTanhPair (l, r);
-                outLeft[k] = l * driveScale;
-                outRight[k] = r * driveScale;
+                envelope = (float) (((age + i - k) / rate) / attack);
+                output (i, envelope);
             }
         }
-
-        for (int k = 0; k < run; ++k)
+        else
         {
-            const float level = envelopes[k] * velocity * sound.gain * 0.22f;
-            left[done + k] += level * outLeft[k] * gainLeft;
-            right[done + k] += level * outRight[k] * gainRight;
+            const int decayEnd = std::min (lengthSamples, selfEndAge);
+            end = std::min (numSamples, k + (decayEnd - age));
+            const float sustain = sound.sustain;
+            envelopeDecay.run (age, end - k, [&, k] (int i, double decayed) {
+                envelope = (float) (sustain + (1.0f - sustain) * decayed);
+                output (k + i, envelope);
+            });
         }
 
-        done += run;
-        if (ended)
+        age += end - k;
+        k = end;
+    }
+
+    lastLevel = envelope;
+    if (k < numSamples)
+        active = false;
+    return k;
+}
+
+// A voice of the saw model on its own: one lane of the baseline path.
+void StabVoice::renderSawsAlone (float* left, float* right, int numSamples) noexcept
+{
+    constexpr int width = 2 * SawLaneGroup::maxLanes;
+    alignas (32) float output[SawLaneGroup::maxRun * width];
+    alignas (64) float levels[SawLaneGroup::maxRun * width] {};
+    const int lanes = laneCount (VectorPath::baseline);
+
+    SawLaneGroup group;
+    group.voices[0] = this;
+    group.count = 1;
+    group.output = output;
+    group.levels = levels;
+
+    for (int done = 0; done < numSamples && active;)
+    {
+        const int n = std::min (SawLaneGroup::maxRun, numSamples - done);
+        renderSawLanes (VectorPath::baseline, group, n);
+        for (int k = 0; k < group.rendered[0]; ++k)
         {
-            active = false;
-            return;
+            left[done + k] += output[k * 2 * lanes];
+            right[done + k] += output[k * 2 * lanes + lanes];
         }
+        done += n;
     }
 }
 } // namespace pelmora

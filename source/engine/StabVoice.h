@@ -39,10 +39,18 @@ struct StabVoice
     // Sets the saw model's filters for t seconds into the note; other models have none.
     void updateFilter (double t) noexcept;
 
+    // The filtered detuned saws: the model the engine renders several voices of at once.
+    bool hasSawModel() const noexcept;
+
     // The stereo position of a note: 0.34, 0.42, 0.5, 0.58 or 0.66 by note mod 5.
     static float panOf (int noteNumber) noexcept;
 
 private:
+    // The saws are rendered side by side with other voices (SawLanes.h), which
+    // read the per-note constants below and call back for the serial parts.
+    template <typename Arch>
+    friend struct SawLanes;
+
     struct Frame
     {
         float left;
@@ -53,13 +61,29 @@ private:
     void renderWith (float* left, float* right, int numSamples, Oscillator&& oscillator) noexcept;
     float envelopeAt (int sampleAge) noexcept;
     void findEnvelopeLandmarks() noexcept;
-    void sweepFilter() noexcept;
-    void setFilters (double t, double decayed) noexcept;
+    // The last power of two the filter sweep took, for voices updated one after
+    // another at the same point of the same envelope.
+    struct SweepMemo
+    {
+        double exponent = 0.0;
+        double power = 1.0;
+    };
+
+    void setFilters (double t, double decayed, SweepMemo& memo) noexcept;
     Frame organ() noexcept;
     Frame piano() noexcept;
-    Frame sawSums() noexcept;
-    void renderSaws (float* left, float* right, int numSamples) noexcept;
+    void renderSawsAlone (float* left, float* right, int numSamples) noexcept;
     bool nextEnvelope (float& envelope) noexcept;
+
+    // The saw model's filter update, due at every 16th sample of the note.
+    void sweepFilterAt (int sampleAge, SweepMemo& memo) noexcept;
+    static constexpr int filterUpdateInterval = 16;
+
+    // Advances the envelope by up to numSamples, writing each sample's output
+    // level to both levels[k * stride] and levels[k * stride + copyOffset];
+    // returns the samples the voice sounds, fewer when it ends (it is then inactive).
+    int renderLevels (float* levels, int stride, int copyOffset, int numSamples) noexcept;
+    float outputGain (float position) const noexcept;
     Frame vocal() noexcept;
     void prepareOscillators() noexcept;
 
@@ -71,7 +95,8 @@ private:
     float sawRightWeights[maxSaws] {};
     int sawCount = 1;
     float sawScale = 1.0f;   // 1 / sqrt(number of saws)
-    float driveScale = 1.0f; // 1.6 / the drive factor
+    float driveFactor = 1.0f; // drive * 3 + 1
+    float driveScale = 1.0f;  // 1.6 / the drive factor
 
     // Where the envelope's segments end, in samples: the attack (from the
     // start), the release (from its start) and a note without sustain.

@@ -25,13 +25,22 @@ struct Svf
 
     void setup (double sampleRate, double cutoffHz, double q) noexcept
     {
+        setupWithDamping (sampleRate, cutoffHz, dampingOf (q));
+    }
+
+    // The same with the damping k of the resonance q worked out beforehand,
+    // for filters that share it.
+    void setupWithDamping (double sampleRate, double cutoffHz, float damping) noexcept
+    {
         const double fc = std::min (std::max (cutoffHz, 10.0), 0.45 * sampleRate);
         const double g = std::tan (pi * fc / sampleRate);
-        k = (float) (1.0 / std::max (q, 0.3));
+        k = damping;
         a1 = (float) (1.0 / (1.0 + g * (g + k)));
         a2 = (float) (a1 * g);
         a3 = (float) (a2 * g);
     }
+
+    static float dampingOf (double q) noexcept { return (float) (1.0 / std::max (q, 0.3)); }
 
     void clearState() noexcept
     {
