@@ -12,9 +12,11 @@
 #include <cmath>
 #include <csignal>
 #include <cstdlib>
+#include <string>
 
 #include <spawn.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 extern char** environ;
 
@@ -59,7 +61,9 @@ private:
     pid_t pid = 0;
 };
 
-constexpr const char* serverName = "pelmora-test";
+// The server's name is the test's own, so that test runs at the same time on one
+// machine (two build folders) each talk to their own server.
+const std::string serverName = "pelmora-test-" + std::to_string (getpid());
 
 // Each run gets a home of its own (the app keeps its settings there) and the test's
 // JACK server name, so nothing of the machine's is used or changed.
@@ -71,7 +75,7 @@ public:
     {
         home.createDirectory();
         setenv ("HOME", home.getFullPathName().toRawUTF8(), 1);
-        setenv ("JACK_DEFAULT_SERVER", serverName, 1);
+        setenv ("JACK_DEFAULT_SERVER", serverName.c_str(), 1);
         setenv ("JACK_NO_START_SERVER", "1", 1);
     }
 
@@ -82,7 +86,7 @@ public:
         home.deleteRecursively();
     }
 
-    bool startJack() { return jack.start (serverName); }
+    bool startJack() { return jack.start (serverName.c_str()); }
 
     bool startApp()
     {
@@ -171,6 +175,25 @@ void saveRecording (const JackRecorder& recording, int frames, double rate, cons
         new juce::FileOutputStream (file), rate, 1, 24, {}, 0));
     if (writer != nullptr)
         writer->writeFromAudioSampleBuffer (buffer, 0, frames);
+}
+
+// Waits until the recording holds the given number of frames, or gives up when the
+// server has sent nothing for ten seconds.
+bool recordUntil (const JackRecorder& recording, int frames)
+{
+    int last = recording.recordedFrames();
+    for (auto lastGrowth = juce::Time::getMillisecondCounter(); recording.recordedFrames() < frames;)
+    {
+        juce::Thread::sleep (20);
+        if (const int now = recording.recordedFrames(); now != last)
+        {
+            last = now;
+            lastGrowth = juce::Time::getMillisecondCounter();
+        }
+        else if (juce::Time::getMillisecondCounter() - lastGrowth > 10000)
+            return false;
+    }
+    return true;
 }
 
 float peakOf (const JackRecorder& recording, int start, int end)
@@ -266,14 +289,12 @@ TEST (StandaloneApp, PlaysTheGrooveThroughJackWhenPlayIsPressedAndQuitsWithTheCl
     ASSERT_TRUE (recorder->connectFrom (appTitle, 10000)) << "the app's outputs did not appear on the JACK server";
 
     // A second of the app before PLAY: silence.
-    while (recorder->recordedFrames() < (int) rate)
-        juce::Thread::sleep (20);
+    ASSERT_TRUE (recordUntil (*recorder, (int) rate)) << "the JACK server stopped running";
     const int pressed = recorder->recordedFrames();
     EXPECT_LT (peakOf (*recorder, 0, pressed), 1.0e-5f) << "the app sounds before PLAY";
 
     window.click (editorPoint (window, playButton.getCentre()));
-    while (recorder->recordedFrames() < pressed + (int) (4.0 * rate))
-        juce::Thread::sleep (20);
+    ASSERT_TRUE (recordUntil (*recorder, pressed + (int) (4.0 * rate))) << "the JACK server stopped running";
     const auto playing = window.picture();
     savePicture (playing, "app-window-playing.png");
     EXPECT_FALSE (showsTheAudioNotice (playing, editorPoint (window, {})));
