@@ -2,6 +2,7 @@
 
 #include "FigurePaths.h"
 #include "NarrowClip.h"
+#include "theme/Palette.h"
 
 #include <cmath>
 #include <optional>
@@ -13,11 +14,7 @@ namespace
 constexpr float pi = juce::MathConstants<float>::pi;
 constexpr float twoPi = juce::MathConstants<float>::twoPi;
 
-const juce::Colour backRowBody { 0xff221b2e };
-const juce::Colour middleRowBody { 0xff110d18 };
-const juce::Colour frontRowBody { 0xff060509 };
-const juce::Colour phoneGlow { 0xffd8ecff };
-const juce::Colour phoneFace { 0xffeef6ff };
+using namespace theme::stage;
 
 struct Pose
 {

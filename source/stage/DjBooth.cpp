@@ -14,12 +14,7 @@ namespace
 constexpr float pi = juce::MathConstants<float>::pi;
 constexpr float twoPi = juce::MathConstants<float>::twoPi;
 
-const juce::Colour silhouette { 0xff09080d };
-const juce::Colour deskFrontTop { 0xff1b1922 };
-const juce::Colour deskFrontBottom { 0xff0c0b10 };
-const juce::Colour deskSlab { 0xff24222c };
-const juce::Colour platter { 0xff15141a };
-const juce::Colour mixer { 0xff18171e };
+using namespace theme::stage;
 
 // The booth's measures for one frame.
 struct Booth
@@ -108,7 +103,7 @@ void drawFigure (StageCanvas& canvas, Silhouette& figureDrawing, const StageFram
     // A thin rim of light on the left, right and top, then the dark silhouette over it.
     const auto rim = f.c1.interpolatedWith (juce::Colours::white, 0.3f).withAlpha (0.3f * f.E + 0.55f);
     figureDrawing.draw (canvas, makeFigure (f, b), { { { -1.6f, 0.0f }, rim }, { { 1.6f, 0.0f }, rim }, { { 0.0f, -1.8f }, rim } },
-                        silhouette, { -0x4000, -0x4000, 0x8000, 0x8000 });
+                        djSilhouette, { -0x4000, -0x4000, 0x8000, 0x8000 });
 }
 
 void drawDesk (juce::Graphics& g, const StageFrame& f, const Booth& b)

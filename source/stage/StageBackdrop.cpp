@@ -2,6 +2,7 @@
 #include "StageLayers.h"
 
 #include "NarrowClip.h"
+#include "theme/Palette.h"
 
 #include <cmath>
 
@@ -13,10 +14,6 @@ constexpr float pi = juce::MathConstants<float>::pi;
 constexpr int ledColumns = 40;
 constexpr int ledRows = 13;
 
-const juce::Colour ledFrame { 0xff050508 };
-const juce::Colour trussColour { 0xff2c2f38 };
-const juce::Colour lampBody { 0xff1b1c22 };
-const juce::Colour lampOutline { 0xff3a3d46 };
 
 float cellBrightness (const StageFrame& f, float u, float v, float wave, float columnLevel)
 {
@@ -39,7 +36,7 @@ void drawLedWall (juce::Graphics& g, const StageFrame& f)
     const float x0 = 0.22f * f.W, y0 = 0.12f * f.H;
     const float wallW = 0.56f * f.W, wallH = 0.34f * f.H;
 
-    g.setColour (ledFrame);
+    g.setColour (theme::stage::ledFrame);
     g.fillRect (juce::Rectangle<float> (x0 - 4.0f, y0 - 4.0f, std::max (wallW + 8.0f, 0.0f), std::max (wallH + 8.0f, 0.0f)));
 
     const float cw = wallW / (float) ledColumns, ch = wallH / (float) ledRows;
@@ -76,7 +73,7 @@ void drawTruss (juce::Graphics& g, const StageFrame& f)
 {
     const float y1 = 0.035f * f.H, y2 = 0.085f * f.H;
 
-    g.setColour (trussColour);
+    g.setColour (theme::stage::truss);
     g.fillRect (juce::Rectangle<float> (0.0f, y1 - 2.0f, f.W, 4.0f));
     g.fillRect (juce::Rectangle<float> (0.0f, y2 - 2.0f, f.W, 4.0f));
 
@@ -98,9 +95,9 @@ void drawTruss (juce::Graphics& g, const StageFrame& f)
         const juce::Rectangle<float> lamp (lampCentreX (j, f.W) - 11.0f, y2, 22.0f, 15.0f);
         drawWithin (g, lamp.expanded (1.0f), [&]
         {
-            g.setColour (lampBody);
+            g.setColour (theme::stage::lampBody);
             g.fillRoundedRectangle (lamp, 4.0f);
-            g.setColour (lampOutline);
+            g.setColour (theme::stage::lampOutline);
             g.drawRoundedRectangle (lamp, 4.0f, 1.0f);
         });
     }

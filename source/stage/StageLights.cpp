@@ -2,6 +2,7 @@
 #include "StageLayers.h"
 
 #include "NarrowClip.h"
+#include "theme/Palette.h"
 
 #include <cmath>
 #include <limits>
@@ -14,7 +15,6 @@ namespace
 constexpr float pi = juce::MathConstants<float>::pi;
 constexpr int numLamps = 6;
 constexpr int numLasers = 9;
-const juce::Colour laserColour { 0xff5cff8a };
 
 juce::Point<float> along (juce::Point<float> origin, float angle, float length)
 {
@@ -181,14 +181,14 @@ void drawLasers (juce::Graphics& g, const StageFrame& f)
         return;
 
     const float alpha = laserAlpha (f);
-    const auto coreColour = laserColour.interpolatedWith (juce::Colours::white, 0.5f);
+    const auto coreColour = theme::stage::laser.interpolatedWith (juce::Colours::white, 0.5f);
 
     for (int i = 0; i < numLasers; ++i)
     {
         const auto beam = laserLine (f, i);
 
-        g.setGradientFill (juce::ColourGradient (laserColour.withAlpha (0.35f * alpha), beam.getStart(),
-                                                 laserColour.withAlpha (0.0f), beam.getEnd(), false));
+        g.setGradientFill (juce::ColourGradient (theme::stage::laser.withAlpha (0.35f * alpha), beam.getStart(),
+                                                 theme::stage::laser.withAlpha (0.0f), beam.getEnd(), false));
         const auto lineBounds = juce::Rectangle<float> (beam.getStart(), beam.getEnd()).expanded (3.0f);
         drawWithin (g, lineBounds, [&] { g.drawLine (beam, 4.0f); });
 

@@ -8,8 +8,6 @@
 #include "StageChanges.h"
 #include "StageLayers.h"
 #include "StagePictures.h"
-#include "core/ParameterIds.h"
-#include "core/Processor.h"
 
 namespace pelmora
 {
@@ -24,18 +22,13 @@ std::array<int, 4> currentTriggerCounts (const PlayState& state) noexcept
 }
 } // namespace
 
-StageView::StageView (Processor& processorToFollow)
-    : processor (processorToFollow),
+StageView::StageView (const StageSource& sourceToFollow)
+    : source (sourceToFollow),
       // notes played before the view opened make no hit
-      animation (currentTriggerCounts (processorToFollow.playState))
+      animation (currentTriggerCounts (sourceToFollow.playState))
 {
     setOpaque (true);
     setInterceptsMouseClicks (true, false);
-
-    for (size_t i = 0; i < partOnValues.size(); ++i)
-        partOnValues[i] = processor.parameters.getRawParameterValue (ids::partOn[i]);
-    lightsValue = processor.parameters.getRawParameterValue (ids::lights);
-    chordsValue = processor.parameters.getRawParameterValue (ids::chords);
 
     hazeTextures = makeHazeTextures();
     shown = shownNow();
@@ -45,17 +38,17 @@ StageView::~StageView() = default;
 
 StageInputs StageView::readInputs() const noexcept
 {
-    const auto& state = processor.playState;
+    const auto& state = source.playState;
     StageInputs in;
     in.playing = state.playing.load();
     in.bpm = state.bpm.load();
     in.positionBeats = state.positionBeats.load();
     in.triggerCounts = currentTriggerCounts (state);
     in.currentChord = state.currentChord.load();
-    for (size_t i = 0; i < partOnValues.size(); ++i)
-        in.partOnValues[i] = partOnValues[i]->load();
-    in.lightsValue = lightsValue->load();
-    in.chordsValue = chordsValue->load();
+    for (size_t i = 0; i < source.partOn.size(); ++i)
+        in.partOnValues[i] = source.partOn[i]->load();
+    in.lightsValue = source.lights->load();
+    in.chordsValue = source.chords->load();
     return in;
 }
 
@@ -113,14 +106,14 @@ void StageView::rebuildPictures()
 
 juce::String StageView::statusText() const
 {
-    return readOuts::statusText (processor.playState.hostPlaying.load(), animation.playing, animation.displayBpm);
+    return readOuts::statusText (source.playState.hostPlaying.load(), animation.playing, animation.displayBpm);
 }
 
 juce::String StageView::barBeatText() const
 {
     if (! animation.playing)
         return {};
-    return readOuts::barBeatText (animation.beatPosition, processor.currentSettings().bars);
+    return readOuts::barBeatText (animation.beatPosition, StageSource::barsOf (source.bars->load()));
 }
 
 void StageView::paint (juce::Graphics& g)
