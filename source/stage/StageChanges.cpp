@@ -6,10 +6,20 @@
 #include "StageLayers.h"
 
 #include <algorithm>
+#include <utility>
 #include <limits>
 #include <type_traits>
 
-namespace pelmora::stageChanges
+namespace pelmora
+{
+ShownFrame::ShownFrame (const StageFrame& f, juce::String statusText, juce::String barBeatText)
+    : frame (f), status (std::move (statusText)), barBeat (std::move (barBeatText)),
+      cells (ledWall::cellsOf (f)), booth (djBooth::poseOf (f)), beams (stageLights::beamsOf (f)),
+      lasers (stageLights::lasersOf (f))
+{
+}
+
+namespace stageChanges
 {
 namespace
 {
@@ -30,16 +40,22 @@ bool hitsChanged (const StageFrame& a, const StageFrame& b)
     return a.pulse != b.pulse || a.kickHit != b.kickHit || a.stabHit != b.stabHit;
 }
 
-float hazeAlpha (const StageFrame& f, int layer)
-{
-    return layer == 0 ? 0.3f * f.E + 0.3f : 0.25f * f.E + 0.22f;
-}
-
 bool hazeMoved (const StageFrame& a, const StageFrame& b, int layer, int width)
 {
-    const auto pa = stageLayers::hazePlacement (a, layer, width, hazeAlpha (a, layer));
-    const auto pb = stageLayers::hazePlacement (b, layer, width, hazeAlpha (b, layer));
-    return pa.x != pb.x || pa.y != pb.y || pa.colour != pb.colour;
+    return stageLayers::hazePlacement (a, layer, width) != stageLayers::hazePlacement (b, layer, width);
+}
+
+// The LED cells whose colour changed, as the one rectangle holding them.
+juce::Rectangle<int> changedCells (const ShownFrame& a, const ShownFrame& b)
+{
+    juce::Rectangle<int> area;
+    for (int i = 0; i < ledWall::numCells; ++i)
+        if (a.cells[(size_t) i] != b.cells[(size_t) i])
+        {
+            const auto cell = ledWall::cellFootprint (b.frame.W, b.frame.H, i);
+            area = area.isEmpty() ? cell : area.getUnion (cell);
+        }
+    return area;
 }
 } // namespace
 
@@ -61,30 +77,50 @@ juce::RectangleList<int> between (const ShownFrame& before, const ShownFrame& af
             changed.push_back (area);
     };
 
+    // The LED wall ripples with the clock, the DJ moves with the clock or the
+    // beat, the beams sweep; the lasers flicker with the hats.
+    add (changedCells (before, after));
+
+    if (before.booth != after.booth)
+    {
+        add (djBooth::bounds (before.booth).getSmallestIntegerContainer());
+        add (djBooth::bounds (after.booth).getSmallestIntegerContainer());
+    }
+
+    for (size_t i = 0; i < before.beams.size(); ++i)
+    {
+        const auto& was = before.beams[i];
+        const auto& is = after.beams[i];
+        if (was != is)
+        {
+            add (stageLights::coneFootprint (was));
+            add (stageLights::coneFootprint (is));
+        }
+        if (was.glow != is.glow || was.lamp != is.lamp)
+        {
+            add (stageLights::glowFootprint (was));
+            add (stageLights::glowFootprint (is));
+        }
+    }
+
+    if (before.lasers != after.lasers)
+    {
+        add (stageLights::lasersFootprint (before.lasers));
+        add (stageLights::lasersFootprint (after.lasers));
+    }
+
     if (clockOrBeatMoved (a, b) || hitsChanged (a, b))
     {
-        // The LED wall ripples with the clock, the DJ and the crowd move with the
-        // clock or the beat, the beams sweep; the lasers flicker with the hats.
-        add (stageLayers::ledWallBounds (b));
-        add (djBooth::bounds (a).getSmallestIntegerContainer());
-        add (djBooth::bounds (b).getSmallestIntegerContainer());
-        add (stageLayers::beamsFootprint (a));
-        add (stageLayers::beamsFootprint (b));
-        add (stageLayers::lasersFootprint (a));
-        add (stageLayers::lasersFootprint (b));
         add (crowdPainter::footprint (a, setting.crowd).getBounds());
         add (crowdPainter::footprint (b, setting.crowd).getBounds());
     }
-
-    if (stageLayers::beamIntensity (a) != stageLayers::beamIntensity (b))
-        add (stageLayers::lampGlowsFootprint (b));
 
     for (int layer = 0; layer < 2; ++layer)
     {
         const auto size = setting.hazeLayers[layer];
         if (! size.isEmpty() && hazeMoved (a, b, layer, size.getWidth()))
         {
-            const int top = stageLayers::hazePlacement (b, layer, size.getWidth(), 1.0f).y;
+            const int top = stageLayers::hazePlacement (b, layer, size.getWidth()).y;
             add (juce::Rectangle<int> (0, top, view.getWidth(), size.getHeight()));
         }
     }
@@ -152,4 +188,5 @@ juce::RectangleList<int> merged (std::vector<juce::Rectangle<int>> rects, int ma
     region.consolidate();
     return region;
 }
-} // namespace pelmora::stageChanges
+} // namespace stageChanges
+} // namespace pelmora

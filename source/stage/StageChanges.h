@@ -1,7 +1,10 @@
 #pragma once
 
 #include "Dancer.h"
+#include "DjBooth.h"
+#include "LedWall.h"
 #include "StageFrame.h"
+#include "StageLights.h"
 
 #include <juce_graphics/juce_graphics.h>
 
@@ -9,11 +12,19 @@
 
 namespace pelmora
 {
-// One frame as the stage shows it: the animation values and the read-outs' texts.
+// One frame as the stage shows it: the animation values, the read-outs' texts,
+// and what the moving parts look like in it (placed on whole pixels or in steps
+// of about a pixel, so that two frames whose parts look the same draw the same).
 struct ShownFrame
 {
+    ShownFrame (const StageFrame& frame, juce::String status, juce::String barBeat);
+
     StageFrame frame;
     juce::String status, barBeat;
+    ledWall::Cells cells;
+    djBooth::Pose booth;
+    stageLights::Beams beams;
+    stageLights::Lasers lasers;
 };
 
 // What the view is drawn from besides the frame: the crowd and the sizes of the haze layers.

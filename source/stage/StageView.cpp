@@ -4,9 +4,11 @@
 #include "Crowd.h"
 #include "DjBooth.h"
 #include "HazeTextures.h"
+#include "LedWall.h"
 #include "ReadOuts.h"
 #include "StageChanges.h"
 #include "StageLayers.h"
+#include "StageLights.h"
 #include "StagePictures.h"
 
 namespace pelmora
@@ -25,13 +27,13 @@ std::array<int, 4> currentTriggerCounts (const PlayState& state) noexcept
 StageView::StageView (const StageSource& sourceToFollow)
     : source (sourceToFollow),
       // notes played before the view opened make no hit
-      animation (currentTriggerCounts (sourceToFollow.playState))
+      animation (currentTriggerCounts (sourceToFollow.playState)),
+      shown (shownNow())
 {
     setOpaque (true);
     setInterceptsMouseClicks (true, false);
 
     hazeTextures = makeHazeTextures();
-    shown = shownNow();
 }
 
 StageView::~StageView() = default;
@@ -54,7 +56,7 @@ StageInputs StageView::readInputs() const noexcept
 
 ShownFrame StageView::shownNow() const
 {
-    return { StageFrame::from (animation, (float) getWidth(), (float) getHeight()), statusText(), barBeatText() };
+    return ShownFrame (StageFrame::from (animation, (float) getWidth(), (float) getHeight()), statusText(), barBeatText());
 }
 
 void StageView::tick (double nowMs)
@@ -97,7 +99,11 @@ void StageView::rebuildPictures()
     const int w = std::max (getWidth(), 1);
     const int h = std::max (getHeight(), 1);
 
-    backdropImage = stagePictures::makeBackdrop (w, h);
+    venuePicture = stagePictures::makeBackdrop (w, h);
+    {
+        juce::Graphics g (venuePicture);
+        ledWall::drawFrame (g, (float) w, (float) h);
+    }
     glowMask = TintedMask (stagePictures::makeGlowMask (w, h));
     vignette = SpreadMask (stagePictures::makeVignette (w, h));
     hazeLayers[0] = TintedMask (stagePictures::makeHazeLayer (hazeTextures[0], w, h, 0.62f));
@@ -148,16 +154,29 @@ void StageView::redrawStaleRegion()
 void StageView::drawScene (StageCanvas& canvas)
 {
     auto& g = canvas.g;
-    const auto frame = StageFrame::from (animation, (float) getWidth(), (float) getHeight());
+    const auto& frame = shown.frame;
 
-    stageLayers::drawBackdrop (canvas, frame, backdropImage, glowMask);
-    stageLayers::drawHaze (canvas, frame, hazeLayers[0], 0, 0.3f * frame.E + 0.3f);
-    djBooth::draw (canvas, silhouette, frame);
-    stageLayers::drawBeams (g, frame);
-    stageLayers::drawLasers (g, frame);
-    stageLayers::drawHaze (canvas, frame, hazeLayers[1], 1, 0.25f * frame.E + 0.22f);
+    if (venuePicture.isValid())
+    {
+        const juce::Image::BitmapData venue (venuePicture, juce::Image::BitmapData::readOnly);
+        pixelBlend::copyPicture (canvas.pixels, venue, canvas.region);
+    }
+    ledWall::drawCells (canvas, frame.W, frame.H, shown.cells);
+    stageLayers::drawGlow (canvas, glowMask, stageLayers::glowColour (frame));
+    if (canvas.region.intersectsRectangle (stageLayers::trussBounds (frame.W, frame.H)))
+        stageLayers::drawTruss (g, frame.W, frame.H);
+
+    const auto hazePlacement = [this, &frame] (int layer)
+    {
+        return stageLayers::hazePlacement (frame, layer, hazeLayers[(size_t) layer].getWidth());
+    };
+    stageLayers::drawHaze (canvas, hazeLayers[0], hazePlacement (0));
+    djBooth::draw (canvas, silhouette, shown.booth);
+    stageLights::drawBeams (g, shown.beams);
+    stageLights::drawLasers (g, shown.lasers);
+    stageLayers::drawHaze (canvas, hazeLayers[1], hazePlacement (1));
     crowdPainter::drawCrowd (canvas, silhouette, frame, crowd);
-    stageLayers::drawClapAndVignette (canvas, frame, vignette);
+    stageLayers::drawClapAndVignette (canvas, stageLayers::clapFlash (frame), vignette);
 
     readOuts::drawStatus (g, shown.status, frame.playing);
     if (frame.playing)

@@ -59,7 +59,7 @@ private:
     std::vector<Dancer> crowd;
     std::array<juce::Image, 2> hazeTextures;
     std::array<TintedMask, 2> hazeLayers;   // drawn as masks in the light colour
-    juce::Image backdropImage;
+    juce::Image venuePicture;              // RGB: the wall, the floor and the LED wall's frame
     TintedMask glowMask;
     SpreadMask vignette;
     StageAnimation animation;
