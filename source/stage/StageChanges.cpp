@@ -12,10 +12,12 @@
 
 namespace pelmora
 {
-ShownFrame::ShownFrame (const StageFrame& f, juce::String statusText, juce::String barBeatText)
+ShownFrame::ShownFrame (const StageFrame& f, juce::String statusText, juce::String barBeatText,
+                        const std::vector<DancerFigure>& figures)
     : frame (f), status (std::move (statusText)), barBeat (std::move (barBeatText)),
       cells (ledWall::cellsOf (f)), booth (djBooth::poseOf (f)), beams (stageLights::beamsOf (f)),
-      lasers (stageLights::lasersOf (f))
+      lasers (stageLights::lasersOf (f)), crowdColours (crowdPainter::rowColoursOf (f)),
+      crowd (crowdPainter::placementsIn (f, figures))
 {
 }
 
@@ -28,16 +30,6 @@ bool reachesEverywhere (const StageFrame& a, const StageFrame& b)
     return a.W != b.W || a.H != b.H || a.c1 != b.c1 || a.c2 != b.c2 || a.playing != b.playing || a.calm != b.calm
         || a.on != b.on || stageLayers::glowColour (a) != stageLayers::glowColour (b)
         || stageLayers::clapFlash (a) != stageLayers::clapFlash (b);
-}
-
-bool clockOrBeatMoved (const StageFrame& a, const StageFrame& b)
-{
-    return a.T != b.T || a.B != b.B || a.E != b.E;
-}
-
-bool hitsChanged (const StageFrame& a, const StageFrame& b)
-{
-    return a.pulse != b.pulse || a.kickHit != b.kickHit || a.stabHit != b.stabHit;
 }
 
 bool hazeMoved (const StageFrame& a, const StageFrame& b, int layer, int width)
@@ -55,6 +47,36 @@ juce::Rectangle<int> changedCells (const ShownFrame& a, const ShownFrame& b)
             const auto cell = ledWall::cellFootprint (b.frame.W, b.frame.H, i);
             area = area.isEmpty() ? cell : area.getUnion (cell);
         }
+    return area;
+}
+// Where the dancers that moved were and are: each on its own while a few move
+// (the stopped crowd drifting), as one rectangle when many do (on the beat).
+juce::RectangleList<int> movedDancers (const ShownFrame& a, const ShownFrame& b, const std::vector<DancerFigure>& figures)
+{
+    constexpr int fewDancers = 8;
+    std::vector<juce::Rectangle<int>> moved;
+    const auto n = std::min ({ figures.size(), a.crowd.size(), b.crowd.size() });
+    const bool recoloured = a.crowdColours != b.crowdColours;
+    for (size_t i = 0; i < n; ++i)
+        if (recoloured || a.crowd[i] != b.crowd[i])
+        {
+            moved.push_back (figures[i].boundsOf (a.crowd[i]));
+            moved.push_back (figures[i].boundsOf (b.crowd[i]));
+        }
+
+    juce::RectangleList<int> area;
+    if ((int) moved.size() <= 2 * fewDancers)
+    {
+        for (const auto& r : moved)
+            area.addWithoutMerging (r);
+    }
+    else
+    {
+        juce::Rectangle<int> all;
+        for (const auto& r : moved)
+            all = all.isEmpty() ? r : all.getUnion (r);
+        area.add (all);
+    }
     return area;
 }
 } // namespace
@@ -109,11 +131,7 @@ juce::RectangleList<int> between (const ShownFrame& before, const ShownFrame& af
         add (stageLights::lasersFootprint (after.lasers));
     }
 
-    if (clockOrBeatMoved (a, b) || hitsChanged (a, b))
-    {
-        add (crowdPainter::footprint (a, setting.crowd).getBounds());
-        add (crowdPainter::footprint (b, setting.crowd).getBounds());
-    }
+    add (movedDancers (before, after, setting.figures));
 
     for (int layer = 0; layer < 2; ++layer)
     {

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "Dancer.h"
+#include "CrowdPainter.h"
+#include "DancerFigure.h"
 #include "DjBooth.h"
 #include "LedWall.h"
 #include "StageFrame.h"
@@ -17,7 +18,7 @@ namespace pelmora
 // of about a pixel, so that two frames whose parts look the same draw the same).
 struct ShownFrame
 {
-    ShownFrame (const StageFrame& frame, juce::String status, juce::String barBeat);
+    ShownFrame (const StageFrame& frame, juce::String status, juce::String barBeat, const std::vector<DancerFigure>& figures);
 
     StageFrame frame;
     juce::String status, barBeat;
@@ -25,12 +26,14 @@ struct ShownFrame
     djBooth::Pose booth;
     stageLights::Beams beams;
     stageLights::Lasers lasers;
+    crowdPainter::RowColours crowdColours;
+    std::vector<DancerPlacement> crowd; // one for each of the crowd's figures
 };
 
-// What the view is drawn from besides the frame: the crowd and the sizes of the haze layers.
+// What the view is drawn from besides the frame: the crowd's figures and the sizes of the haze layers.
 struct StageSetting
 {
-    const std::vector<Dancer>& crowd;
+    const std::vector<DancerFigure>& figures;
     juce::Rectangle<int> hazeLayers[2];
 };
 

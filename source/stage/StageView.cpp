@@ -56,7 +56,8 @@ StageInputs StageView::readInputs() const noexcept
 
 ShownFrame StageView::shownNow() const
 {
-    return ShownFrame (StageFrame::from (animation, (float) getWidth(), (float) getHeight()), statusText(), barBeatText());
+    return ShownFrame (StageFrame::from (animation, (float) getWidth(), (float) getHeight()), statusText(), barBeatText(),
+                       figures);
 }
 
 void StageView::tick (double nowMs)
@@ -64,7 +65,7 @@ void StageView::tick (double nowMs)
     animation.tick (readInputs(), nowMs);
 
     auto next = shownNow();
-    const StageSetting setting { crowd, { hazeLayers[0].getBounds(), hazeLayers[1].getBounds() } };
+    const StageSetting setting { figures, { hazeLayers[0].getBounds(), hazeLayers[1].getBounds() } };
     const auto changed = stageChanges::between (shown, next, setting);
     shown = std::move (next);
 
@@ -92,6 +93,7 @@ void StageView::resized()
 void StageView::rebuildCrowd()
 {
     crowd = buildCrowd ((float) getWidth());
+    figures = crowdPainter::figuresOf (crowd, (float) getHeight());
 }
 
 void StageView::rebuildPictures()
@@ -175,7 +177,7 @@ void StageView::drawScene (StageCanvas& canvas)
     stageLights::drawBeams (g, shown.beams);
     stageLights::drawLasers (g, shown.lasers);
     stageLayers::drawHaze (canvas, hazeLayers[1], hazePlacement (1));
-    crowdPainter::drawCrowd (canvas, silhouette, frame, crowd);
+    crowdPainter::drawCrowd (canvas, shown.crowdColours, figures, shown.crowd);
     stageLayers::drawClapAndVignette (canvas, stageLayers::clapFlash (frame), vignette);
 
     readOuts::drawStatus (g, shown.status, frame.playing);

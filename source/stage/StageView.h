@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Dancer.h"
+#include "DancerFigure.h"
 #include "PixelBlend.h"
 #include "Silhouette.h"
 #include "StageAnimation.h"
@@ -57,6 +58,7 @@ private:
 
     const StageSource source;
     std::vector<Dancer> crowd;
+    std::vector<DancerFigure> figures;     // the crowd drawn at the view's size
     std::array<juce::Image, 2> hazeTextures;
     std::array<TintedMask, 2> hazeLayers;   // drawn as masks in the light colour
     juce::Image venuePicture;              // RGB: the wall, the floor and the LED wall's frame
@@ -65,7 +67,7 @@ private:
     StageAnimation animation;
     ShownFrame shown;                      // the frame the view shows, as of the last tick
 
-    Silhouette silhouette;                 // the DJ's and the crowd's drawing, kept for its buffers
+    Silhouette silhouette;                 // the DJ's drawing, kept for its buffers
     juce::Image framePicture;              // RGB, the view's size
     juce::RectangleList<int> staleRegion;  // the part of it the next paint redraws
 

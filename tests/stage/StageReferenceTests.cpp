@@ -29,8 +29,10 @@ using stageScenes::Painting;
 // without counting as different.
 constexpr int levelTolerance = 10;
 constexpr int placementTolerance = 1;
-// At most this share of the pixels may differ by more.
-constexpr double differingShareAllowed = 0.001;
+// At most this share of the pixels may differ by more: thin rims of light
+// moved by half a pixel, and the crowd's rims where two parts of a figure meet
+// (each part is drawn on its own), which add up to about 0.1 % in a full crowd.
+constexpr double differingShareAllowed = 0.0015;
 
 juce::File outputFolder()
 {
