@@ -6,7 +6,11 @@
 // second of wall time, in percent of one core, for two states: the preview
 // playing, and the transport stopped (the stage still drifts).
 //
-//   xvfb-run -a -s "-screen 0 1920x1080x24" build/benchmarks/pelmora_editor_benchmark [--seconds 5] [--runs 5]
+//   xvfb-run -a -s "-screen 0 1920x1080x24" build/benchmarks/pelmora_editor_benchmark [--seconds 5] [--runs 5] [--polling]
+//
+// The message loop waits for events as a host's does; --polling runs JUCE's
+// runDispatchLoopUntil instead, which polls every millisecond when idle (the
+// figures before this option existed were taken that way).
 //
 // With --frames N [--stopped] it runs N frames without the clock instead: the
 // timer's work on a fixed frame clock, and after every frame the repaints it
@@ -112,9 +116,34 @@ struct OpenEditor
     }
 };
 
+} // namespace
+
+// JUCE's platform message loop step (juce_linux_Messaging.cpp): dispatches the next
+// event, waiting for one when asked to. Not in JUCE's headers.
+namespace juce
+{
+bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
+}
+
+namespace
+{
+bool pollingLoop = false;
+
+// Runs the message loop for the given time. A host's loop sleeps until the next
+// event; MessageManager::runDispatchLoopUntil instead polls every millisecond
+// while idle, which alone costs a few percent of a core (--polling runs that one).
 void runMessageLoop (double seconds)
 {
-    juce::MessageManager::getInstance()->runDispatchLoopUntil ((int) std::lround (seconds * 1000.0));
+    if (pollingLoop)
+    {
+        juce::MessageManager::getInstance()->runDispatchLoopUntil ((int) std::lround (seconds * 1000.0));
+        return;
+    }
+
+    // the editor's 30 Hz timer wakes the loop at least every 33 ms
+    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double> (seconds);
+    while (std::chrono::steady_clock::now() < end)
+        juce::dispatchNextMessageOnSystemQueue (false);
 }
 
 double median (std::vector<double> v)
@@ -249,6 +278,7 @@ int main (int argc, char** argv)
         return i >= 0 && i + 1 < args.size() ? args[i + 1].getDoubleValue() : fallback;
     };
 
+    pollingLoop = args.contains ("--polling");
     if (args.contains ("--frames"))
         return fixedFrames ((int) valueAfter ("--frames", 120), ! args.contains ("--stopped"));
     return realTime (valueAfter ("--seconds", 5.0), (int) valueAfter ("--runs", 5));

@@ -3,7 +3,8 @@
 // in a playing, high-energy state (and one with the transport stopped): the
 // tick, then the paint of the whole view, which redraws whatever the tick
 // changed into the view's own picture and copies that picture out.
-#include "core/Processor.h"
+#include "core/ParameterIds.h"
+#include "core/ParameterValues.h"
 #include "stage/StageView.h"
 
 #include <benchmark/benchmark.h>
@@ -16,22 +17,46 @@ constexpr int stageHeight = 338;
 constexpr double frameMs = 1000.0 / 30.0;
 constexpr double bpm = 124.0;
 
+// The play state and the stage's parameters at their defaults, as the plug-in starts.
+struct Followed
+{
+    pelmora::PlayState playState;
+    std::array<std::atomic<float>, 4> partOn;
+    std::atomic<float> lights, chords, bars;
+
+    Followed()
+    {
+        const auto values = pelmora::defaultValues();
+        const auto valueOf = [&values] (const char* id) { return values[(size_t) pelmora::ids::indexOf (id)]; };
+        for (size_t i = 0; i < partOn.size(); ++i)
+            partOn[i] = valueOf (pelmora::ids::partOn[i]);
+        lights = valueOf (pelmora::ids::lights);
+        chords = valueOf (pelmora::ids::chords);
+        bars = valueOf (pelmora::ids::bars);
+    }
+
+    pelmora::StageSource source() const
+    {
+        return { playState, { &partOn[0], &partOn[1], &partOn[2], &partOn[3] }, &lights, &chords, &bars };
+    }
+};
+
 // Drives the play state the way a running groove does: kick every beat,
 // clap on 2 and 4, hats on the off-beats, a stab every other bar.
 class Groove
 {
 public:
-    explicit Groove (pelmora::Processor& p) : processor (p)
+    explicit Groove (pelmora::PlayState& s) : state (s)
     {
-        processor.playState.playing = true;
-        processor.playState.bpm = bpm;
+        state.playing = true;
+        state.bpm = bpm;
     }
 
     double advance()
     {
         now += frameMs;
         const double beat = bpm * now / 60000.0;
-        processor.playState.positionBeats = beat;
+        state.positionBeats = beat;
 
         for (; nextHalfBeat <= beat; nextHalfBeat += 0.5)
         {
@@ -42,26 +67,26 @@ public:
             if (std::fmod (nextHalfBeat, 8.0) == 0.0)
             {
                 add (3);
-                processor.playState.currentChord = (processor.playState.currentChord + 1) % 4;
+                state.currentChord = (state.currentChord + 1) % 4;
             }
         }
         return now;
     }
 
 private:
-    void add (int part) { processor.playState.triggerCounts[(size_t) part].fetch_add (1); }
+    void add (int part) { state.triggerCounts[(size_t) part].fetch_add (1); }
 
-    pelmora::Processor& processor;
+    pelmora::PlayState& state;
     double now = 0.0;
     double nextHalfBeat = 0.0;
 };
 
 void stageFrame (benchmark::State& state)
 {
-    pelmora::Processor processor;
-    pelmora::StageView view (processor);
+    Followed followed;
+    pelmora::StageView view (followed.source());
     view.setSize (stageWidth, stageHeight);
-    Groove groove (processor);
+    Groove groove (followed.playState);
 
     // Ten seconds of play bring the energy up to full.
     for (int frame = 0; frame < 300; ++frame)
@@ -81,8 +106,8 @@ void stageFrame (benchmark::State& state)
 // The same frame with the transport stopped: the room drifts on its own.
 void stageFrameStopped (benchmark::State& state)
 {
-    pelmora::Processor processor;
-    pelmora::StageView view (processor);
+    Followed followed;
+    pelmora::StageView view (followed.source());
     view.setSize (stageWidth, stageHeight);
 
     double now = 0.0;
@@ -101,8 +126,8 @@ void stageFrameStopped (benchmark::State& state)
 
 void stageResize (benchmark::State& state)
 {
-    pelmora::Processor processor;
-    pelmora::StageView view (processor);
+    Followed followed;
+    pelmora::StageView view (followed.source());
     int width = stageWidth;
     for (auto _ : state)
     {

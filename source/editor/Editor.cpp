@@ -24,7 +24,7 @@ Editor::Editor (Processor& processorToEdit)
       processor (processorToEdit),
       lightsSelector (processorToEdit.parameters, ids::lights, { "FULL", "CALM" }),
       barsSelector (processorToEdit.parameters, ids::bars, { "1 BAR", "2 BARS", "4 BARS" }),
-      stage (processorToEdit),
+      stage (StageSource::of (processorToEdit.playState, processorToEdit.parameters)),
       chordsStepper (processorToEdit.parameters, ids::chords, progressionNames()),
       keyStepper (processorToEdit.parameters, ids::key, keyNames()),
       tempoKnob (processorToEdit.parameters, ids::bpm, "Tempo", theme::amber, false),

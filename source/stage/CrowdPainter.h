@@ -1,51 +1,44 @@
 #pragma once
 
 #include "Dancer.h"
-#include "Silhouette.h"
+#include "DancerFigure.h"
 #include "StageCanvas.h"
 #include "StageFrame.h"
 
-#include <optional>
+#include <array>
 #include <vector>
 
 namespace pelmora
 {
+// The three rows of the crowd, back to front. Each dancer's parts are drawn once
+// per view size (see DancerFigure); a frame only places them on whole pixels and
+// blends them, so a frame in which no dancer crossed a pixel changes nothing.
 namespace crowdPainter
 {
-// The straight part of a dancer's torso: from sidesTop down, nothing else of the
-// figure reaches (arms, neck and hair all end above it).
-struct Torso
-{
-    float cx, halfWidth, sidesTop, bottom;
-};
-
-// A dancer's outline in one frame and what is drawn around it.
-struct DancerShape
-{
-    juce::Path figure;
-    std::optional<juce::Point<float>> light; // the hand holding up a phone
-    float unit = 1.0f;                       // view height * scale / 420
-    Torso torso {};
-    float rimOffset = 1.0f;                  // how far the rim light reaches past the outline
-};
-
-DancerShape shapeOf (const StageFrame& frame, const Dancer& dancer, float groundY);
-
-// Everything a dancer's drawing can touch: the figure, its rims and the phone's glow.
-juce::Rectangle<float> boundsOf (const DancerShape& shape);
-
 // The y of the ground line of a row of the crowd (0 back, 2 front).
-float groundLine (const StageFrame& frame, int row);
+float groundLine (float viewHeight, int row);
 
-// The area each dancer's drawing can touch in the frame.
-juce::RectangleList<int> footprint (const StageFrame& frame, const std::vector<Dancer>& crowd);
+// The crowd's figures at the view's height, in the crowd's order (back row first).
+std::vector<DancerFigure> figuresOf (const std::vector<Dancer>& crowd, float viewHeight);
 
-// The three rows of the crowd, back to front, each row with its ground line and colours.
-void drawCrowd (StageCanvas& canvas, Silhouette& silhouette, const StageFrame& frame, const std::vector<Dancer>& crowd);
+// The colours of the three rows in a frame: each row's body, and its rims of
+// light along the top and either upper side.
+struct RowColours
+{
+    std::array<juce::Colour, 3> bodies;
+    std::array<std::array<juce::Colour, FigurePart::numRims>, 3> rims;
 
-// One dancer standing on groundY: a silhouette in bodyColour lit from above in rimColour,
-// with raised arms and a phone light when the energy is high.
-void drawDancer (StageCanvas& canvas, Silhouette& silhouette, const StageFrame& frame, const Dancer& dancer, float groundY,
-                 juce::Colour bodyColour, juce::Colour rimColour);
+    bool operator== (const RowColours& other) const noexcept { return bodies == other.bodies && rims == other.rims; }
+    bool operator!= (const RowColours& other) const noexcept { return ! operator== (other); }
+};
+
+RowColours rowColoursOf (const StageFrame& frame);
+
+// Where each figure is placed in the frame.
+std::vector<DancerPlacement> placementsIn (const StageFrame& frame, const std::vector<DancerFigure>& figures);
+
+// The crowd as placed, back row first so that the front row lies on top, within the canvas's region.
+void drawCrowd (StageCanvas& canvas, const RowColours& colours, const std::vector<DancerFigure>& figures,
+                const std::vector<DancerPlacement>& placements);
 } // namespace crowdPainter
 } // namespace pelmora

@@ -4,15 +4,38 @@
 #include "StageCanvas.h"
 #include "StageFrame.h"
 
+#include <array>
+
 namespace pelmora
 {
 namespace djBooth
 {
-// The DJ behind the desk, with the desk, its two decks, the mixer and the four level bars.
-void draw (StageCanvas& canvas, Silhouette& figureDrawing, const StageFrame& frame);
+// Everything the booth's drawing depends on in one frame, with what moves put
+// on whole pixels: two frames with the same pose draw the same booth.
+struct Pose
+{
+    float W = 0.0f, H = 0.0f;
+    float shoulderY = 0.0f, headY = 0.0f, lean = 0.0f; // the DJ bobbing and leaning
+    float swing = 0.0f;                                 // the left hand on the deck
+    bool armRaised = false;                             // the right arm up, late in a phrase
+    float raisedLift = 0.0f;                            // how far the raised hand dips on the beat
+    float drift = 0.0f;                                 // the right hand on the mixer, when not raised
+    juce::Colour rim, kickLine, ring;
+    std::array<juce::Point<float>, 2> markers;          // the centres of the decks' markers
+    std::array<float, 4> levels {};                     // the mixer's four level bars, 0..1
+    bool playing = false;
 
-// Everything draw can touch in the frame.
-juce::Rectangle<float> bounds (const StageFrame& frame);
+    bool operator== (const Pose& other) const noexcept;
+    bool operator!= (const Pose& other) const noexcept { return ! operator== (other); }
+};
+
+Pose poseOf (const StageFrame& frame);
+
+// The DJ behind the desk, with the desk, its two decks, the mixer and the four level bars.
+void draw (StageCanvas& canvas, Silhouette& figureDrawing, const Pose& pose);
+
+// Everything draw can touch.
+juce::Rectangle<float> bounds (const Pose& pose);
 
 // Adds an arm to a figure: a thick rounded stroke from the shoulder through the
 // elbow to the hand, and the hand itself. unit is the figure's scale in pixels.

@@ -1,6 +1,7 @@
 #include "PixelBlend.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace pelmora
 {
@@ -60,6 +61,85 @@ void tintRow (Byte* picture, const Byte* mask, const Byte* colour, int colourAlp
         const auto sourceAlpha = (Word) ((Word) (alpha * level) >> 8);
         const auto kept = (Word) ((Word) (picture[i] * (Word) (256 - sourceAlpha)) >> 8);
         picture[i] = (Byte) (source + kept);
+    }
+}
+
+void fillRect (juce::Image::BitmapData& pixels, juce::Rectangle<float> area, juce::PixelARGB premultiplied,
+               const juce::RectangleList<int>& clip) noexcept
+{
+    // the renderer's own rasterising and filling, clipped as its rectangle-list clip does
+    using namespace juce::RenderingHelpers;
+    const FloatRectangleRasterisingInfo f (area);
+    EdgeTableFillers::SolidColour<juce::PixelRGB, false> r (pixels, premultiplied);
+    const juce::Rectangle<int> picture (pixels.width, pixels.height);
+
+    for (const auto& i : clip)
+    {
+        const auto c = i.getIntersection (picture);
+        const int clipLeft = c.getX(), clipRight = c.getRight(), clipTop = c.getY(), clipBottom = c.getBottom();
+        if (! (f.totalBottom > clipTop && f.totalTop < clipBottom && f.totalRight > clipLeft && f.totalLeft < clipRight))
+            continue;
+
+        if (f.isOnePixelWide())
+        {
+            if (f.topAlpha != 0 && f.totalTop >= clipTop)
+            {
+                r.setEdgeTableYPos (f.totalTop);
+                r.handleEdgeTablePixel (f.left, f.topAlpha);
+            }
+            const int y1 = std::max (clipTop, f.top), y2 = std::min (f.bottom, clipBottom);
+            if (y2 > y1)
+                r.handleEdgeTableRectangleFull (f.left, y1, 1, y2 - y1);
+            if (f.bottomAlpha != 0 && f.bottom < clipBottom)
+            {
+                r.setEdgeTableYPos (f.bottom);
+                r.handleEdgeTablePixel (f.left, f.bottomAlpha);
+            }
+            continue;
+        }
+
+        const int clippedLeft = std::max (f.left, clipLeft);
+        const int clippedWidth = std::min (f.right, clipRight) - clippedLeft;
+        const bool doLeftAlpha = f.leftAlpha != 0 && f.totalLeft >= clipLeft;
+        const bool doRightAlpha = f.rightAlpha != 0 && f.right < clipRight;
+
+        if (f.topAlpha != 0 && f.totalTop >= clipTop)
+        {
+            r.setEdgeTableYPos (f.totalTop);
+            if (doLeftAlpha) r.handleEdgeTablePixel (f.totalLeft, f.getTopLeftCornerAlpha());
+            if (clippedWidth > 0) r.handleEdgeTableLine (clippedLeft, clippedWidth, f.topAlpha);
+            if (doRightAlpha) r.handleEdgeTablePixel (f.right, f.getTopRightCornerAlpha());
+        }
+
+        const int y1 = std::max (clipTop, f.top), y2 = std::min (f.bottom, clipBottom);
+        if (y2 > y1)
+        {
+            if (doLeftAlpha) r.handleEdgeTableRectangle (f.totalLeft, y1, 1, y2 - y1, f.leftAlpha);
+            if (clippedWidth > 0) r.handleEdgeTableRectangleFull (clippedLeft, y1, clippedWidth, y2 - y1);
+            if (doRightAlpha) r.handleEdgeTableRectangle (f.right, y1, 1, y2 - y1, f.rightAlpha);
+        }
+
+        if (f.bottomAlpha != 0 && f.bottom < clipBottom)
+        {
+            r.setEdgeTableYPos (f.bottom);
+            if (doLeftAlpha) r.handleEdgeTablePixel (f.totalLeft, f.getBottomLeftCornerAlpha());
+            if (clippedWidth > 0) r.handleEdgeTableLine (clippedLeft, clippedWidth, f.bottomAlpha);
+            if (doRightAlpha) r.handleEdgeTablePixel (f.right, f.getBottomRightCornerAlpha());
+        }
+    }
+}
+
+void copyPicture (juce::Image::BitmapData& pixels, const juce::Image::BitmapData& picture,
+                  const juce::RectangleList<int>& clip) noexcept
+{
+    jassert (picture.pixelFormat == pixels.pixelFormat && picture.pixelStride == pixels.pixelStride);
+    const juce::Rectangle<int> both (std::min (pixels.width, picture.width), std::min (pixels.height, picture.height));
+    for (const auto& r : clip)
+    {
+        const auto area = r.getIntersection (both);
+        for (int y = area.getY(); y < area.getBottom(); ++y)
+            std::memcpy (pixels.getPixelPointer (area.getX(), y), picture.getPixelPointer (area.getX(), y),
+                         (size_t) (area.getWidth() * pixels.pixelStride));
     }
 }
 

@@ -54,6 +54,15 @@ private:
 // colour multiplied by the mask.
 void tintRow (std::uint8_t* picture, const std::uint8_t* mask, const std::uint8_t* colour, int colourAlpha, int n) noexcept;
 
+// Fills a rectangle of any fractional position and size in a colour, within the
+// clip, as the renderer's fillRect does (its partly covered edges and corners too).
+void fillRect (juce::Image::BitmapData& pixels, juce::Rectangle<float> area, juce::PixelARGB premultiplied,
+               const juce::RectangleList<int>& clip) noexcept;
+
+// Copies an RGB picture of the same size within the clip.
+void copyPicture (juce::Image::BitmapData& pixels, const juce::Image::BitmapData& picture,
+                  const juce::RectangleList<int>& clip) noexcept;
+
 // For n bytes: a uniform premultiplied grey flash (each channel flashLevel, at
 // most its alpha flashAlpha) laid over the picture, then the black of the
 // vignette mask over that; no flash is a flash of level and alpha 0.

@@ -1,5 +1,7 @@
 #include "StageAnimation.h"
 
+#include "theme/Palette.h"
+
 #include <cmath>
 
 namespace pelmora
@@ -20,14 +22,15 @@ constexpr float baseEnergy = 0.1f;
 constexpr float partEnergy[StageAnimation::numParts] = { 0.32f, 0.17f, 0.18f, 0.23f };
 } // namespace
 
-const std::array<StageAnimation::LightScene, StageAnimation::numScenes> StageAnimation::sceneColours {
-    { { juce::Colour (0xffff3fa4), juce::Colour (0xff8a5cff) },
-      { juce::Colour (0xff3fd9ff), juce::Colour (0xff4a6bff) },
-      { juce::Colour (0xffffb347), juce::Colour (0xffff5a4a) },
-      { juce::Colour (0xff3fffc0), juce::Colour (0xff3fb8ff) },
-      { juce::Colour (0xffff6fd8), juce::Colour (0xffffa24a) },
-      { juce::Colour (0xffb46bff), juce::Colour (0xff4ff0ff) } }
-};
+static_assert (theme::stage::numLightScenes == StageAnimation::numScenes);
+
+const std::array<StageAnimation::LightScene, StageAnimation::numScenes> StageAnimation::sceneColours = []
+{
+    std::array<LightScene, numScenes> scenes;
+    for (size_t i = 0; i < scenes.size(); ++i)
+        scenes[i] = { theme::stage::scenePrimary[i], theme::stage::sceneSecondary[i] };
+    return scenes;
+}();
 
 const std::array<double, StageAnimation::numParts> StageAnimation::hitDecaySeconds { 0.12, 0.11, 0.08, 0.28 };
 

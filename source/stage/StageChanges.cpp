@@ -6,10 +6,22 @@
 #include "StageLayers.h"
 
 #include <algorithm>
+#include <utility>
 #include <limits>
 #include <type_traits>
 
-namespace pelmora::stageChanges
+namespace pelmora
+{
+ShownFrame::ShownFrame (const StageFrame& f, juce::String statusText, juce::String barBeatText,
+                        const std::vector<DancerFigure>& figures)
+    : frame (f), status (std::move (statusText)), barBeat (std::move (barBeatText)),
+      cells (ledWall::cellsOf (f)), booth (djBooth::poseOf (f)), beams (stageLights::beamsOf (f)),
+      lasers (stageLights::lasersOf (f)), crowdColours (crowdPainter::rowColoursOf (f)),
+      crowd (crowdPainter::placementsIn (f, figures))
+{
+}
+
+namespace stageChanges
 {
 namespace
 {
@@ -20,26 +32,52 @@ bool reachesEverywhere (const StageFrame& a, const StageFrame& b)
         || stageLayers::clapFlash (a) != stageLayers::clapFlash (b);
 }
 
-bool clockOrBeatMoved (const StageFrame& a, const StageFrame& b)
-{
-    return a.T != b.T || a.B != b.B || a.E != b.E;
-}
-
-bool hitsChanged (const StageFrame& a, const StageFrame& b)
-{
-    return a.pulse != b.pulse || a.kickHit != b.kickHit || a.stabHit != b.stabHit;
-}
-
-float hazeAlpha (const StageFrame& f, int layer)
-{
-    return layer == 0 ? 0.3f * f.E + 0.3f : 0.25f * f.E + 0.22f;
-}
-
 bool hazeMoved (const StageFrame& a, const StageFrame& b, int layer, int width)
 {
-    const auto pa = stageLayers::hazePlacement (a, layer, width, hazeAlpha (a, layer));
-    const auto pb = stageLayers::hazePlacement (b, layer, width, hazeAlpha (b, layer));
-    return pa.x != pb.x || pa.y != pb.y || pa.colour != pb.colour;
+    return stageLayers::hazePlacement (a, layer, width) != stageLayers::hazePlacement (b, layer, width);
+}
+
+// The LED cells whose colour changed, as the one rectangle holding them.
+juce::Rectangle<int> changedCells (const ShownFrame& a, const ShownFrame& b)
+{
+    juce::Rectangle<int> area;
+    for (int i = 0; i < ledWall::numCells; ++i)
+        if (a.cells[(size_t) i] != b.cells[(size_t) i])
+        {
+            const auto cell = ledWall::cellFootprint (b.frame.W, b.frame.H, i);
+            area = area.isEmpty() ? cell : area.getUnion (cell);
+        }
+    return area;
+}
+// Where the dancers that moved were and are: each on its own while a few move
+// (the stopped crowd drifting), as one rectangle when many do (on the beat).
+juce::RectangleList<int> movedDancers (const ShownFrame& a, const ShownFrame& b, const std::vector<DancerFigure>& figures)
+{
+    constexpr int fewDancers = 8;
+    std::vector<juce::Rectangle<int>> moved;
+    const auto n = std::min ({ figures.size(), a.crowd.size(), b.crowd.size() });
+    const bool recoloured = a.crowdColours != b.crowdColours;
+    for (size_t i = 0; i < n; ++i)
+        if (recoloured || a.crowd[i] != b.crowd[i])
+        {
+            moved.push_back (figures[i].boundsOf (a.crowd[i]));
+            moved.push_back (figures[i].boundsOf (b.crowd[i]));
+        }
+
+    juce::RectangleList<int> area;
+    if ((int) moved.size() <= 2 * fewDancers)
+    {
+        for (const auto& r : moved)
+            area.addWithoutMerging (r);
+    }
+    else
+    {
+        juce::Rectangle<int> all;
+        for (const auto& r : moved)
+            all = all.isEmpty() ? r : all.getUnion (r);
+        area.add (all);
+    }
+    return area;
 }
 } // namespace
 
@@ -61,30 +99,46 @@ juce::RectangleList<int> between (const ShownFrame& before, const ShownFrame& af
             changed.push_back (area);
     };
 
-    if (clockOrBeatMoved (a, b) || hitsChanged (a, b))
+    // The LED wall ripples with the clock, the DJ moves with the clock or the
+    // beat, the beams sweep; the lasers flicker with the hats.
+    add (changedCells (before, after));
+
+    if (before.booth != after.booth)
     {
-        // The LED wall ripples with the clock, the DJ and the crowd move with the
-        // clock or the beat, the beams sweep; the lasers flicker with the hats.
-        add (stageLayers::ledWallBounds (b));
-        add (djBooth::bounds (a).getSmallestIntegerContainer());
-        add (djBooth::bounds (b).getSmallestIntegerContainer());
-        add (stageLayers::beamsFootprint (a));
-        add (stageLayers::beamsFootprint (b));
-        add (stageLayers::lasersFootprint (a));
-        add (stageLayers::lasersFootprint (b));
-        add (crowdPainter::footprint (a, setting.crowd).getBounds());
-        add (crowdPainter::footprint (b, setting.crowd).getBounds());
+        add (djBooth::bounds (before.booth).getSmallestIntegerContainer());
+        add (djBooth::bounds (after.booth).getSmallestIntegerContainer());
     }
 
-    if (stageLayers::beamIntensity (a) != stageLayers::beamIntensity (b))
-        add (stageLayers::lampGlowsFootprint (b));
+    for (size_t i = 0; i < before.beams.size(); ++i)
+    {
+        const auto& was = before.beams[i];
+        const auto& is = after.beams[i];
+        if (was != is)
+        {
+            add (stageLights::coneFootprint (was));
+            add (stageLights::coneFootprint (is));
+        }
+        if (was.glow != is.glow || was.lamp != is.lamp)
+        {
+            add (stageLights::glowFootprint (was));
+            add (stageLights::glowFootprint (is));
+        }
+    }
+
+    if (before.lasers != after.lasers)
+    {
+        add (stageLights::lasersFootprint (before.lasers));
+        add (stageLights::lasersFootprint (after.lasers));
+    }
+
+    add (movedDancers (before, after, setting.figures));
 
     for (int layer = 0; layer < 2; ++layer)
     {
         const auto size = setting.hazeLayers[layer];
         if (! size.isEmpty() && hazeMoved (a, b, layer, size.getWidth()))
         {
-            const int top = stageLayers::hazePlacement (b, layer, size.getWidth(), 1.0f).y;
+            const int top = stageLayers::hazePlacement (b, layer, size.getWidth()).y;
             add (juce::Rectangle<int> (0, top, view.getWidth(), size.getHeight()));
         }
     }
@@ -152,4 +206,5 @@ juce::RectangleList<int> merged (std::vector<juce::Rectangle<int>> rects, int ma
     region.consolidate();
     return region;
 }
-} // namespace pelmora::stageChanges
+} // namespace stageChanges
+} // namespace pelmora

@@ -1,7 +1,11 @@
 #pragma once
 
-#include "Dancer.h"
+#include "CrowdPainter.h"
+#include "DancerFigure.h"
+#include "DjBooth.h"
+#include "LedWall.h"
 #include "StageFrame.h"
+#include "StageLights.h"
 
 #include <juce_graphics/juce_graphics.h>
 
@@ -9,17 +13,27 @@
 
 namespace pelmora
 {
-// One frame as the stage shows it: the animation values and the read-outs' texts.
+// One frame as the stage shows it: the animation values, the read-outs' texts,
+// and what the moving parts look like in it (placed on whole pixels or in steps
+// of about a pixel, so that two frames whose parts look the same draw the same).
 struct ShownFrame
 {
+    ShownFrame (const StageFrame& frame, juce::String status, juce::String barBeat, const std::vector<DancerFigure>& figures);
+
     StageFrame frame;
     juce::String status, barBeat;
+    ledWall::Cells cells;
+    djBooth::Pose booth;
+    stageLights::Beams beams;
+    stageLights::Lasers lasers;
+    crowdPainter::RowColours crowdColours;
+    std::vector<DancerPlacement> crowd; // one for each of the crowd's figures
 };
 
-// What the view is drawn from besides the frame: the crowd and the sizes of the haze layers.
+// What the view is drawn from besides the frame: the crowd's figures and the sizes of the haze layers.
 struct StageSetting
 {
-    const std::vector<Dancer>& crowd;
+    const std::vector<DancerFigure>& figures;
     juce::Rectangle<int> hazeLayers[2];
 };
 

@@ -6,54 +6,43 @@
 
 namespace pelmora
 {
-// The room behind the crowd and its lights, drawn in this order by the stage's paint.
+// The room's light and air, drawn by the stage's paint in this order: the light
+// spill over the wall and the floor, the truss with its lamps over that, the
+// haze in two bands, and over everything the clap's flash and the darkened corners.
 namespace stageLayers
 {
-// The wall and floor picture, the LED wall, the light spill, the truss and its six lamps.
-void drawBackdrop (StageCanvas& canvas, const StageFrame& frame, const juce::Image& backdropImage, TintedMask& glowMask);
-
-// One band of drifting haze (layer 0 high and drifting right, layer 1 low and drifting left).
-void drawHaze (StageCanvas& canvas, const StageFrame& frame, TintedMask& hazeLayer, int layer, float alpha);
-
-// The six lamp beams, each a soft cone with a brighter core and a glow at the lamp.
-void drawBeams (juce::Graphics& g, const StageFrame& frame);
-
-// The fan of nine green lasers above the DJ, while the hats play in the full lights.
-void drawLasers (juce::Graphics& g, const StageFrame& frame);
-bool lasersShown (const StageFrame& frame);
-
-// How bright the beams are: the lamps' glows stay put and change with this alone.
-float beamIntensity (const StageFrame& frame);
-
-// Everything the beams' cones (or the lasers) can touch in the frame, in bands
-// down the view, and the glows at the lamps.
-juce::RectangleList<int> beamsFootprint (const StageFrame& frame);
-juce::RectangleList<int> lasersFootprint (const StageFrame& frame);
-juce::RectangleList<int> lampGlowsFootprint (const StageFrame& frame);
-
-// The clap's white flash over the whole room (left out by the calm lights), and
-// the darkened corners over everything.
-void drawClapAndVignette (StageCanvas& canvas, const StageFrame& frame, const SpreadMask& vignette);
-
 // The colour the light spill is drawn in.
 juce::Colour glowColour (const StageFrame& frame);
 
-// The LED wall with its frame.
-juce::Rectangle<int> ledWallBounds (const StageFrame& frame);
-
 // Where a haze layer of the given width is drawn (its first tile's left edge and
-// its top) and in what colour, for the haze's alpha.
+// its top) and in what colour.
 struct HazePlacement
 {
     juce::Colour colour;
     int x = 0, y = 0;
+
+    bool operator== (const HazePlacement& other) const noexcept { return colour == other.colour && x == other.x && y == other.y; }
+    bool operator!= (const HazePlacement& other) const noexcept { return ! operator== (other); }
 };
-HazePlacement hazePlacement (const StageFrame& frame, int layer, int layerWidth, float alpha);
+
+// Layer 0 drifts high and to the right, layer 1 low and to the left.
+HazePlacement hazePlacement (const StageFrame& frame, int layer, int layerWidth);
 
 // The clap's flash; transparent when there is none.
 juce::Colour clapFlash (const StageFrame& frame);
 
-// The x coordinate of lamp i's centre (i = 0..5).
-inline float lampCentreX (int i, float W) noexcept { return (0.16f * (float) i + 0.1f) * W; }
+// The light spill: the glow mask in its colour.
+void drawGlow (StageCanvas& canvas, TintedMask& glowMask, juce::Colour colour);
+
+// The truss across the top of the room with its six lamps; it never moves, but
+// lies over the spill, whose colour changes.
+void drawTruss (juce::Graphics& g, float W, float H);
+juce::Rectangle<int> trussBounds (float W, float H);
+
+// One haze layer, tiled across the view.
+void drawHaze (StageCanvas& canvas, TintedMask& hazeLayer, const HazePlacement& placement);
+
+// The flash over the whole room, and the vignette's black over that.
+void drawClapAndVignette (StageCanvas& canvas, juce::Colour flash, const SpreadMask& vignette);
 } // namespace stageLayers
 } // namespace pelmora

@@ -1,39 +1,42 @@
-// The moving lights: the six lamp beams and the laser fan.
-#include "StageLayers.h"
+#include "StageLights.h"
 
 #include "NarrowClip.h"
+#include "theme/Palette.h"
 
 #include <cmath>
 #include <limits>
 #include <vector>
 
-namespace pelmora::stageLayers
+namespace pelmora::stageLights
 {
 namespace
 {
 constexpr float pi = juce::MathConstants<float>::pi;
-constexpr int numLamps = 6;
-constexpr int numLasers = 9;
-const juce::Colour laserColour { 0xff5cff8a };
+constexpr float outerHalfSpread = 0.075f;
+constexpr float coreHalfSpread = 0.0225f;
 
 juce::Point<float> along (juce::Point<float> origin, float angle, float length)
 {
     return { origin.x + length * std::sin (angle), origin.y + length * std::cos (angle) };
 }
 
-// A thin triangle from the lamp, fading out along the beam direction.
-void fillCone (juce::Graphics& g, juce::Point<float> lamp, float angle, float length, float halfSpread,
-               juce::Colour colour, float startAlpha, float fadeShare)
+// An angle in steps that move a point at the given distance by one pixel.
+float inPixelSteps (float angle, float distance)
 {
-    juce::Path cone;
-    cone.addTriangle (lamp, along (lamp, angle - halfSpread, length), along (lamp, angle + halfSpread, length));
-
-    g.setGradientFill (juce::ColourGradient (colour.withAlpha (startAlpha), lamp,
-                                             colour.withAlpha (0.0f), along (lamp, angle, fadeShare * length), false));
-    fillPathWithin (g, cone);
+    return distance > 1.0f ? (float) juce::roundToInt (angle * distance) / distance : angle;
 }
 
-} // namespace
+// A thin triangle from the lamp, fading out along the beam direction.
+void fillCone (juce::Graphics& g, const Beam& beam, float halfSpread, juce::Colour colour, float fadeShare)
+{
+    juce::Path cone;
+    cone.addTriangle (beam.lamp, along (beam.lamp, beam.angle - halfSpread, beam.length),
+                      along (beam.lamp, beam.angle + halfSpread, beam.length));
+
+    g.setGradientFill (juce::ColourGradient (colour, beam.lamp, colour.withAlpha (0.0f),
+                                             along (beam.lamp, beam.angle, fadeShare * beam.length), false));
+    fillPathWithin (g, cone);
+}
 
 float beamIntensity (const StageFrame& f)
 {
@@ -42,51 +45,22 @@ float beamIntensity (const StageFrame& f)
     return 0.32f * f.E + 0.08f + 0.35f * f.stabHit + 0.2f * f.kickHit * f.E;
 }
 
-namespace
-{
 double beamPhase (const StageFrame& f)
 {
     if (! f.playing)
         return f.T * 0.25;
     return f.B * juce::MathConstants<double>::pi * (f.calm ? 0.0625 : 0.5);
 }
-} // namespace
-
-namespace
-{
-// Where lamp i's beam points in the frame.
-struct Beam
-{
-    juce::Point<float> lamp;
-    float angle;
-    float length;
-};
-
-Beam beamOf (const StageFrame& f, int i)
-{
-    const float lampY = 0.085f * f.H + 12.0f;
-    const double phase = beamPhase (f);
-    const float spread = (0.65f * f.E + 0.35f) * (f.calm ? 0.5f : 1.0f);
-    const float side = i >= 3 ? 1.0f : -1.0f;
-    const float t = (float) (i < 3 ? 2 - i : i - 3); // 0 for the middle lamps, 2 for the outer ones
-
-    const auto swing = (float) (std::sin (0.8 * (double) t + phase) * 0.3 + 0.12);
-    return { { lampCentreX (i, f.W), lampY }, swing * spread * side - 0.06f * side * t, 1.2f * f.H };
-}
-
-constexpr float outerHalfSpread = 0.075f;
 
 float laserAlpha (const StageFrame& f)
 {
     return (0.55f * f.pulse[StageFrame::hats] + 0.12f) * f.E;
 }
 
-juce::Line<float> laserLine (const StageFrame& f, int i)
+juce::Line<float> laserLine (const Lasers& lasers, int i)
 {
-    const juce::Point<float> origin (f.W / 2.0f, 0.09f * f.H);
-    const float sweep = std::sin (0.5f * pi * (float) f.B);
-    const float angle = 0.2625f * (float) i - 1.05f + 0.35f * sweep;
-    return { origin, along (origin, angle, 1.5f * f.H) };
+    const float angle = 0.2625f * (float) i - 1.05f + lasers.sweep;
+    return { lasers.origin, along (lasers.origin, angle, lasers.length) };
 }
 
 // The rows of a convex polygon in bands of bandHeight, each band's part as the
@@ -124,93 +98,109 @@ void addBands (juce::RectangleList<int>& area, std::initializer_list<juce::Point
 }
 } // namespace
 
-void drawBeams (juce::Graphics& g, const StageFrame& f)
+Beams beamsOf (const StageFrame& f)
 {
     const float intensity = beamIntensity (f);
+    const float lampY = 0.085f * f.H + 12.0f;
+    const double phase = beamPhase (f);
+    const float spread = (0.65f * f.E + 0.35f) * (f.calm ? 0.5f : 1.0f);
+    const float length = 1.2f * f.H;
 
+    Beams beams;
     for (int i = 0; i < numLamps; ++i)
     {
-        const auto beam = beamOf (f, i);
-        const auto lamp = beam.lamp;
+        const float side = i >= 3 ? 1.0f : -1.0f;
+        const float t = (float) (i < 3 ? 2 - i : i - 3); // 0 for the middle lamps, 2 for the outer ones
+        const auto swing = (float) (std::sin (0.8 * (double) t + phase) * 0.3 + 0.12);
 
-        const auto beamColour = (i % 2 == 0) ? f.c1 : f.c2;
-        const auto coreColour = beamColour.interpolatedWith (juce::Colours::white, 0.45f);
+        auto& beam = beams[(size_t) i];
+        beam.lamp = { lampCentreX (i, f.W), lampY };
+        beam.length = length;
+        beam.angle = inPixelSteps (swing * spread * side - 0.06f * side * t, length);
 
-        fillCone (g, lamp, beam.angle, beam.length, outerHalfSpread, beamColour, std::min (0.75f * intensity, 1.0f), 0.95f);
-        fillCone (g, lamp, beam.angle, beam.length, 0.0225f, coreColour, std::min (0.8f * intensity, 1.0f), 0.7f);
+        const auto colour = (i % 2 == 0) ? f.c1 : f.c2;
+        const auto coreColour = colour.interpolatedWith (juce::Colours::white, 0.45f);
+        beam.cone = colour.withAlpha (std::min (0.75f * intensity, 1.0f));
+        beam.core = coreColour.withAlpha (std::min (0.8f * intensity, 1.0f));
+        beam.glow = coreColour.withAlpha (std::min (intensity + 0.35f, 1.0f));
+    }
+    return beams;
+}
 
-        g.setGradientFill (juce::ColourGradient (coreColour.withAlpha (std::min (intensity + 0.35f, 1.0f)), lamp,
-                                                 coreColour.withAlpha (0.0f), lamp.translated (16.0f, 0.0f), true));
-        const juce::Rectangle<float> glow (lamp.x - 16.0f, lamp.y - 16.0f, 32.0f, 32.0f);
+Lasers lasersOf (const StageFrame& f)
+{
+    Lasers lasers;
+    lasers.shown = f.on[StageFrame::hats] > 0.0f && f.playing && ! f.calm && laserAlpha (f) >= 0.01f;
+    if (! lasers.shown)
+        return lasers;
+
+    const float alpha = laserAlpha (f);
+    lasers.origin = { f.W / 2.0f, 0.09f * f.H };
+    lasers.length = 1.5f * f.H;
+    lasers.sweep = inPixelSteps (0.35f * std::sin (0.5f * pi * (float) f.B), lasers.length);
+    lasers.outer = theme::stage::laser.withAlpha (0.35f * alpha);
+    lasers.core = theme::stage::laser.interpolatedWith (juce::Colours::white, 0.5f).withAlpha (alpha);
+    return lasers;
+}
+
+void drawBeams (juce::Graphics& g, const Beams& beams)
+{
+    for (const auto& beam : beams)
+    {
+        fillCone (g, beam, outerHalfSpread, beam.cone, 0.95f);
+        fillCone (g, beam, coreHalfSpread, beam.core, 0.7f);
+
+        g.setGradientFill (juce::ColourGradient (beam.glow, beam.lamp, beam.glow.withAlpha (0.0f), beam.lamp.translated (16.0f, 0.0f), true));
+        const juce::Rectangle<float> glow (beam.lamp.x - 16.0f, beam.lamp.y - 16.0f, 32.0f, 32.0f);
         drawWithin (g, glow, [&] { g.fillEllipse (glow); });
     }
 }
 
-juce::RectangleList<int> beamsFootprint (const StageFrame& f)
+juce::RectangleList<int> coneFootprint (const Beam& beam)
 {
+    // the outer cone holds the core
     juce::RectangleList<int> area;
-    for (int i = 0; i < numLamps; ++i)
-    {
-        // the outer cone holds the core
-        const auto beam = beamOf (f, i);
-        addBands (area, { beam.lamp, along (beam.lamp, beam.angle - outerHalfSpread, beam.length),
-                          along (beam.lamp, beam.angle + outerHalfSpread, beam.length) }, 2.0f);
-    }
+    addBands (area, { beam.lamp, along (beam.lamp, beam.angle - outerHalfSpread, beam.length),
+                      along (beam.lamp, beam.angle + outerHalfSpread, beam.length) }, 2.0f);
     return area;
 }
 
-juce::RectangleList<int> lampGlowsFootprint (const StageFrame& f)
+juce::Rectangle<int> glowFootprint (const Beam& beam)
 {
-    juce::RectangleList<int> area;
-    for (int i = 0; i < numLamps; ++i)
-    {
-        const auto lamp = beamOf (f, i).lamp;
-        area.add (juce::Rectangle<float> (lamp.x - 16.0f, lamp.y - 16.0f, 32.0f, 32.0f).expanded (2.0f).getSmallestIntegerContainer());
-    }
-    return area;
+    return juce::Rectangle<float> (beam.lamp.x - 16.0f, beam.lamp.y - 16.0f, 32.0f, 32.0f).expanded (2.0f).getSmallestIntegerContainer();
 }
 
-bool lasersShown (const StageFrame& f)
+void drawLasers (juce::Graphics& g, const Lasers& lasers)
 {
-    return f.on[StageFrame::hats] > 0.0f && f.playing && ! f.calm && laserAlpha (f) >= 0.01f;
-}
-
-void drawLasers (juce::Graphics& g, const StageFrame& f)
-{
-    if (! lasersShown (f))
+    if (! lasers.shown)
         return;
-
-    const float alpha = laserAlpha (f);
-    const auto coreColour = laserColour.interpolatedWith (juce::Colours::white, 0.5f);
 
     for (int i = 0; i < numLasers; ++i)
     {
-        const auto beam = laserLine (f, i);
+        const auto beam = laserLine (lasers, i);
 
-        g.setGradientFill (juce::ColourGradient (laserColour.withAlpha (0.35f * alpha), beam.getStart(),
-                                                 laserColour.withAlpha (0.0f), beam.getEnd(), false));
+        g.setGradientFill (juce::ColourGradient (lasers.outer, beam.getStart(), lasers.outer.withAlpha (0.0f), beam.getEnd(), false));
         const auto lineBounds = juce::Rectangle<float> (beam.getStart(), beam.getEnd()).expanded (3.0f);
         drawWithin (g, lineBounds, [&] { g.drawLine (beam, 4.0f); });
 
-        g.setGradientFill (juce::ColourGradient (coreColour.withAlpha (alpha), beam.getStart(),
-                                                 coreColour.withAlpha (0.0f), beam.getEnd(), false));
+        g.setGradientFill (juce::ColourGradient (lasers.core, beam.getStart(), lasers.core.withAlpha (0.0f), beam.getEnd(), false));
         drawWithin (g, lineBounds, [&] { g.drawLine (beam, 1.2f); });
     }
 }
 
-juce::RectangleList<int> lasersFootprint (const StageFrame& f)
+juce::RectangleList<int> lasersFootprint (const Lasers& lasers)
 {
     juce::RectangleList<int> area;
-    if (! lasersShown (f))
+    if (! lasers.shown)
         return area;
 
     for (int i = 0; i < numLasers; ++i)
     {
-        const auto beam = laserLine (f, i);
+        const auto beam = laserLine (lasers, i);
         const auto across = juce::Point<float> (beam.getEnd().y - beam.getStart().y, beam.getStart().x - beam.getEnd().x)
                             * (2.0f / std::max (beam.getLength(), 1.0f));
         addBands (area, { beam.getStart() + across, beam.getEnd() + across, beam.getEnd() - across, beam.getStart() - across }, 2.0f);
     }
     return area;
 }
-} // namespace pelmora::stageLayers
+} // namespace pelmora::stageLights

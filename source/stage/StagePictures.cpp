@@ -1,14 +1,11 @@
 #include "StagePictures.h"
 
+#include "theme/Palette.h"
+
 namespace pelmora::stagePictures
 {
 namespace
 {
-const juce::Colour wallTop { 0xff0a0912 };
-const juce::Colour wallBottom { 0xff16101f };
-const juce::Colour floorTop { 0xff121019 };
-const juce::Colour floorBottom { 0xff09080d };
-
 juce::Rectangle<float> floorArea (float W, float H)
 {
     const float top = floorLine * H;
@@ -22,11 +19,11 @@ juce::Image makeBackdrop (int width, int height)
     juce::Image image (juce::Image::RGB, width, height, true);
     juce::Graphics g (image);
 
-    g.setGradientFill (juce::ColourGradient::vertical (wallTop, 0.0f, wallBottom, H));
+    g.setGradientFill (juce::ColourGradient::vertical (theme::stage::wallTop, 0.0f, theme::stage::wallBottom, H));
     g.fillAll();
 
     const auto floor = floorArea (W, H);
-    g.setGradientFill (juce::ColourGradient::vertical (floorTop, floor.getY(), floorBottom, H));
+    g.setGradientFill (juce::ColourGradient::vertical (theme::stage::floorTop, floor.getY(), theme::stage::floorBottom, H));
     g.fillRect (floor);
     return image;
 }

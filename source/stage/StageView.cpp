@@ -4,12 +4,12 @@
 #include "Crowd.h"
 #include "DjBooth.h"
 #include "HazeTextures.h"
+#include "LedWall.h"
 #include "ReadOuts.h"
 #include "StageChanges.h"
 #include "StageLayers.h"
+#include "StageLights.h"
 #include "StagePictures.h"
-#include "core/ParameterIds.h"
-#include "core/Processor.h"
 
 namespace pelmora
 {
@@ -24,44 +24,40 @@ std::array<int, 4> currentTriggerCounts (const PlayState& state) noexcept
 }
 } // namespace
 
-StageView::StageView (Processor& processorToFollow)
-    : processor (processorToFollow),
+StageView::StageView (const StageSource& sourceToFollow)
+    : source (sourceToFollow),
       // notes played before the view opened make no hit
-      animation (currentTriggerCounts (processorToFollow.playState))
+      animation (currentTriggerCounts (sourceToFollow.playState)),
+      shown (shownNow())
 {
     setOpaque (true);
     setInterceptsMouseClicks (true, false);
 
-    for (size_t i = 0; i < partOnValues.size(); ++i)
-        partOnValues[i] = processor.parameters.getRawParameterValue (ids::partOn[i]);
-    lightsValue = processor.parameters.getRawParameterValue (ids::lights);
-    chordsValue = processor.parameters.getRawParameterValue (ids::chords);
-
     hazeTextures = makeHazeTextures();
-    shown = shownNow();
 }
 
 StageView::~StageView() = default;
 
 StageInputs StageView::readInputs() const noexcept
 {
-    const auto& state = processor.playState;
+    const auto& state = source.playState;
     StageInputs in;
     in.playing = state.playing.load();
     in.bpm = state.bpm.load();
     in.positionBeats = state.positionBeats.load();
     in.triggerCounts = currentTriggerCounts (state);
     in.currentChord = state.currentChord.load();
-    for (size_t i = 0; i < partOnValues.size(); ++i)
-        in.partOnValues[i] = partOnValues[i]->load();
-    in.lightsValue = lightsValue->load();
-    in.chordsValue = chordsValue->load();
+    for (size_t i = 0; i < source.partOn.size(); ++i)
+        in.partOnValues[i] = source.partOn[i]->load();
+    in.lightsValue = source.lights->load();
+    in.chordsValue = source.chords->load();
     return in;
 }
 
 ShownFrame StageView::shownNow() const
 {
-    return { StageFrame::from (animation, (float) getWidth(), (float) getHeight()), statusText(), barBeatText() };
+    return ShownFrame (StageFrame::from (animation, (float) getWidth(), (float) getHeight()), statusText(), barBeatText(),
+                       figures);
 }
 
 void StageView::tick (double nowMs)
@@ -69,7 +65,7 @@ void StageView::tick (double nowMs)
     animation.tick (readInputs(), nowMs);
 
     auto next = shownNow();
-    const StageSetting setting { crowd, { hazeLayers[0].getBounds(), hazeLayers[1].getBounds() } };
+    const StageSetting setting { figures, { hazeLayers[0].getBounds(), hazeLayers[1].getBounds() } };
     const auto changed = stageChanges::between (shown, next, setting);
     shown = std::move (next);
 
@@ -97,6 +93,7 @@ void StageView::resized()
 void StageView::rebuildCrowd()
 {
     crowd = buildCrowd ((float) getWidth());
+    figures = crowdPainter::figuresOf (crowd, (float) getHeight());
 }
 
 void StageView::rebuildPictures()
@@ -104,7 +101,11 @@ void StageView::rebuildPictures()
     const int w = std::max (getWidth(), 1);
     const int h = std::max (getHeight(), 1);
 
-    backdropImage = stagePictures::makeBackdrop (w, h);
+    venuePicture = stagePictures::makeBackdrop (w, h);
+    {
+        juce::Graphics g (venuePicture);
+        ledWall::drawFrame (g, (float) w, (float) h);
+    }
     glowMask = TintedMask (stagePictures::makeGlowMask (w, h));
     vignette = SpreadMask (stagePictures::makeVignette (w, h));
     hazeLayers[0] = TintedMask (stagePictures::makeHazeLayer (hazeTextures[0], w, h, 0.62f));
@@ -113,14 +114,14 @@ void StageView::rebuildPictures()
 
 juce::String StageView::statusText() const
 {
-    return readOuts::statusText (processor.playState.hostPlaying.load(), animation.playing, animation.displayBpm);
+    return readOuts::statusText (source.playState.hostPlaying.load(), animation.playing, animation.displayBpm);
 }
 
 juce::String StageView::barBeatText() const
 {
     if (! animation.playing)
         return {};
-    return readOuts::barBeatText (animation.beatPosition, processor.currentSettings().bars);
+    return readOuts::barBeatText (animation.beatPosition, StageSource::barsOf (source.bars->load()));
 }
 
 void StageView::paint (juce::Graphics& g)
@@ -155,16 +156,29 @@ void StageView::redrawStaleRegion()
 void StageView::drawScene (StageCanvas& canvas)
 {
     auto& g = canvas.g;
-    const auto frame = StageFrame::from (animation, (float) getWidth(), (float) getHeight());
+    const auto& frame = shown.frame;
 
-    stageLayers::drawBackdrop (canvas, frame, backdropImage, glowMask);
-    stageLayers::drawHaze (canvas, frame, hazeLayers[0], 0, 0.3f * frame.E + 0.3f);
-    djBooth::draw (canvas, silhouette, frame);
-    stageLayers::drawBeams (g, frame);
-    stageLayers::drawLasers (g, frame);
-    stageLayers::drawHaze (canvas, frame, hazeLayers[1], 1, 0.25f * frame.E + 0.22f);
-    crowdPainter::drawCrowd (canvas, silhouette, frame, crowd);
-    stageLayers::drawClapAndVignette (canvas, frame, vignette);
+    if (venuePicture.isValid())
+    {
+        const juce::Image::BitmapData venue (venuePicture, juce::Image::BitmapData::readOnly);
+        pixelBlend::copyPicture (canvas.pixels, venue, canvas.region);
+    }
+    ledWall::drawCells (canvas, frame.W, frame.H, shown.cells);
+    stageLayers::drawGlow (canvas, glowMask, stageLayers::glowColour (frame));
+    if (canvas.region.intersectsRectangle (stageLayers::trussBounds (frame.W, frame.H)))
+        stageLayers::drawTruss (g, frame.W, frame.H);
+
+    const auto hazePlacement = [this, &frame] (int layer)
+    {
+        return stageLayers::hazePlacement (frame, layer, hazeLayers[(size_t) layer].getWidth());
+    };
+    stageLayers::drawHaze (canvas, hazeLayers[0], hazePlacement (0));
+    djBooth::draw (canvas, silhouette, shown.booth);
+    stageLights::drawBeams (g, shown.beams);
+    stageLights::drawLasers (g, shown.lasers);
+    stageLayers::drawHaze (canvas, hazeLayers[1], hazePlacement (1));
+    crowdPainter::drawCrowd (canvas, shown.crowdColours, figures, shown.crowd);
+    stageLayers::drawClapAndVignette (canvas, stageLayers::clapFlash (frame), vignette);
 
     readOuts::drawStatus (g, shown.status, frame.playing);
     if (frame.playing)

@@ -1,10 +1,12 @@
 #pragma once
 
 #include "Dancer.h"
+#include "DancerFigure.h"
 #include "PixelBlend.h"
 #include "Silhouette.h"
 #include "StageAnimation.h"
 #include "StageChanges.h"
+#include "StageSource.h"
 #include "TintedMask.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -16,10 +18,8 @@
 
 namespace pelmora
 {
-class Processor;
-
-// The animated dance venue at the top of the editor. It follows the processor's
-// play state: every note flashes its part on stage, the crowd moves on the beat,
+// The animated dance venue at the top of the editor. It follows the play state
+// and a few parameters: every note flashes its part on stage, the crowd moves on the beat,
 // and the light colours follow the chords. The editor calls tick 30 times a second.
 //
 // The view keeps its last frame in a picture of its own and redraws only the
@@ -28,7 +28,7 @@ class StageView : public juce::Component,
                   public juce::SettableTooltipClient
 {
 public:
-    explicit StageView (Processor& processorToFollow);
+    explicit StageView (const StageSource& sourceToFollow);
     ~StageView() override;
 
     // Advances the animation to nowMs (milliseconds of Time::getMillisecondCounterHiRes)
@@ -56,23 +56,20 @@ private:
     void redrawStaleRegion();
     void drawScene (StageCanvas& canvas);
 
-    Processor& processor;
+    const StageSource source;
     std::vector<Dancer> crowd;
+    std::vector<DancerFigure> figures;     // the crowd drawn at the view's size
     std::array<juce::Image, 2> hazeTextures;
     std::array<TintedMask, 2> hazeLayers;   // drawn as masks in the light colour
-    juce::Image backdropImage;
+    juce::Image venuePicture;              // RGB: the wall, the floor and the LED wall's frame
     TintedMask glowMask;
     SpreadMask vignette;
     StageAnimation animation;
     ShownFrame shown;                      // the frame the view shows, as of the last tick
 
-    Silhouette silhouette;                 // the DJ's and the crowd's drawing, kept for its buffers
+    Silhouette silhouette;                 // the DJ's drawing, kept for its buffers
     juce::Image framePicture;              // RGB, the view's size
     juce::RectangleList<int> staleRegion;  // the part of it the next paint redraws
-
-    std::array<const std::atomic<float>*, 4> partOnValues {};
-    const std::atomic<float>* lightsValue = nullptr;
-    const std::atomic<float>* chordsValue = nullptr;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (StageView)
 };

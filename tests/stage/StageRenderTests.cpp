@@ -150,7 +150,7 @@ protected:
     }
 
     Processor processor;
-    StageView view { processor };
+    StageView view { sourceOf (processor) };
 };
 
 TEST_F (StageRenderTest, Stopped)
@@ -171,7 +171,7 @@ TEST_F (StageRenderTest, Stopped)
 
 TEST_F (StageRenderTest, PreviewWithAllPartsLightsTheRoom)
 {
-    StageView stopped (processor);
+    StageView stopped (sourceOf (processor));
     stopped.setSize (stageWidth, stageHeight);
     for (int frame = 0; frame < 60; ++frame)
         stopped.tick (frame * frameMs);
@@ -222,7 +222,7 @@ TEST (StageRenderStabs, StabsOffKeepsTheArmsLow)
     {
         Processor processor;
         setPlainValue (processor, ids::stabOn, stabsOn ? 1.0f : 0.0f);
-        StageView view (processor);
+        StageView view (sourceOf (processor));
         view.setSize (stageWidth, stageHeight);
         playGroove (processor, { &view }, 8.0, false);
         const auto image = view.createComponentSnapshot (view.getLocalBounds());
@@ -241,7 +241,7 @@ TEST_F (StageRenderTest, ClapFlashLightensTheViewUnlessCalm)
     {
         Processor p;
         setPlainValue (p, ids::lights, calm ? 1.0f : 0.0f);
-        StageView withClap (p), withoutClap (p);
+        StageView withClap (sourceOf (p)), withoutClap (sourceOf (p));
         withClap.setSize (stageWidth, stageHeight);
         withoutClap.setSize (stageWidth, stageHeight);
 
@@ -325,7 +325,7 @@ public:
 TEST (StageRenderBeforeResize, DrawsEverythingThatNeedsNoCachedPicture)
 {
     Processor processor;
-    UnsizedStageView view (processor);
+    UnsizedStageView view (sourceOf (processor));
     view.setSize (stageWidth, stageHeight);
     ASSERT_TRUE (view.dancers().empty());
 

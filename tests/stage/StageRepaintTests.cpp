@@ -109,8 +109,8 @@ protected:
     }
 
     Processor processor;
-    OnImagePeer<StageView> shown { processor };
-    WholeStageView whole { processor };
+    OnImagePeer<StageView> shown { sourceOf (processor) };
+    WholeStageView whole { sourceOf (processor) };
     double now = 0.0, beat = 0.0;
 };
 

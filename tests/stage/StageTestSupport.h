@@ -12,6 +12,12 @@ inline constexpr int stageWidth = 1076;
 inline constexpr int stageHeight = 338;
 inline constexpr double frameMs = 1000.0 / 30.0;
 
+// What a view of the processor's stage follows.
+inline StageSource sourceOf (Processor& processor)
+{
+    return StageSource::of (processor.playState, processor.parameters);
+}
+
 // Sets a parameter as the host would: bools as 0/1, choices by index, floats in their own units.
 inline void setPlainValue (Processor& processor, const char* id, float plainValue)
 {

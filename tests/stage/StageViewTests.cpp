@@ -25,7 +25,7 @@ TEST_F (StageViewTest, OpeningWhilePlayingShowsNoHitUntilTheNextNote)
     for (int part = 0; part < 4; ++part)
         addNotes (processor, part, earlier[part]);
 
-    StageView view (processor);
+    StageView view (sourceOf (processor));
     view.tick (1000.0);
     view.tick (1000.0 + frameMs);
     for (size_t part = 0; part < 4; ++part)
@@ -42,7 +42,7 @@ TEST_F (StageViewTest, TriggerCounterThatWrapsStillRegisters)
     publishPlaying (processor, false, 124.0, 0.0);
     processor.playState.triggerCounts[2] = INT_MAX;
 
-    StageView view (processor);
+    StageView view (sourceOf (processor));
     view.tick (0.0);
     EXPECT_EQ (view.animationState().pulses[2], 0.0f);
 
@@ -54,7 +54,7 @@ TEST_F (StageViewTest, TriggerCounterThatWrapsStillRegisters)
 TEST_F (StageViewTest, FollowsThePartSwitchesTheLightsAndTheChords)
 {
     publishPlaying (processor, false, 124.0, 0.0);
-    StageView view (processor);
+    StageView view (sourceOf (processor));
 
     view.tick (0.0);
     EXPECT_FLOAT_EQ (view.animationState().energyTarget, 1.0f);
@@ -95,7 +95,7 @@ TEST_F (StageViewTest, StatusReadOutNamesTheTransportAndTheRoundedTempo)
         p.playState.playing = c.playing;
         p.playState.hostPlaying = c.host;
         p.playState.bpm = c.bpm;
-        StageView view (p);
+        StageView view (sourceOf (p));
         view.tick (0.0);
         EXPECT_EQ (view.statusText(), juce::String (c.text));
     }
@@ -104,7 +104,7 @@ TEST_F (StageViewTest, StatusReadOutNamesTheTransportAndTheRoundedTempo)
 TEST_F (StageViewTest, BarBeatReadOutWrapsTheBeatIntoTheLoop)
 {
     setPlainValue (processor, ids::bars, 1.0f); // two bars
-    StageView view (processor);
+    StageView view (sourceOf (processor));
 
     view.tick (0.0);
     EXPECT_TRUE (view.barBeatText().isEmpty()) << "no bar/beat while stopped";
@@ -138,7 +138,7 @@ TEST (StageReadOuts, BarAndBeatForEachLoopLength)
 
 TEST_F (StageViewTest, CrowdComesWithTheSizeAndStaysTheSameForTheSameWidth)
 {
-    StageView view (processor);
+    StageView view (sourceOf (processor));
     EXPECT_TRUE (view.dancers().empty());
 
     view.setSize (stageWidth, stageHeight);
@@ -173,7 +173,7 @@ juce::MouseEvent mouseEventAt (StageView& view, juce::Point<float> position, juc
 
 TEST_F (StageViewTest, ReleasingTheMouseAnywhereCallsOnClickOnce)
 {
-    StageView view (processor);
+    StageView view (sourceOf (processor));
     view.setSize (stageWidth, stageHeight);
     EXPECT_TRUE (view.isOpaque());
     bool self = false, children = true;

@@ -135,7 +135,7 @@ using ShownEditor = OnImagePeer<Editor>;
 struct StageScene
 {
     Processor processor;
-    ShownStage view { processor };
+    ShownStage view { StageSource::of (processor.playState, processor.parameters) };
     Run<ShownStage> run;
 
     StageScene (Painting painting, int width = stageWidth, int height = stageHeight)
