@@ -233,10 +233,12 @@ void runFrame (EditorOnImage& editor, double nowMs)
 }
 
 // A frame that is measured (the name callgrind's --toggle-collect looks for, so never inlined).
-#if defined (__GNUC__)
-__attribute__ ((noinline))
+#if defined(__GNUC__)
+ #define PELMORA_NOINLINE __attribute__ ((noinline))
+#else
+ #define PELMORA_NOINLINE
 #endif
-void measuredFrame (EditorOnImage& editor, double nowMs)
+PELMORA_NOINLINE void measuredFrame (EditorOnImage& editor, double nowMs)
 {
     runFrame (editor, nowMs);
 }
@@ -272,8 +274,7 @@ int main (int argc, char** argv)
     juce::StringArray args;
     for (int i = 1; i < argc; ++i)
         args.add (argv[i]);
-    const auto valueAfter = [&] (const char* name, double fallback)
-    {
+    const auto valueAfter = [&] (const char* name, double fallback) {
         const int i = args.indexOf (name);
         return i >= 0 && i + 1 < args.size() ? args[i + 1].getDoubleValue() : fallback;
     };

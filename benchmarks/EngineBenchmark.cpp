@@ -15,8 +15,8 @@ namespace
 using pelmora::GrooveEngine;
 using pelmora::GrooveMix;
 using pelmora::GrooveSettings;
-using pelmora::grooves::sampleRate;
 using pelmora::grooves::bpm;
+using pelmora::grooves::sampleRate;
 
 constexpr int engineBlock = pelmora::grooves::blockSize;
 constexpr int processorBlock = 64;

@@ -7,8 +7,8 @@
 namespace pelmora
 {
 const juce::StringArray& partNames();
-const juce::StringArray& soundNames (int part);   // Kick, Clap, Hats; Stabs for any other value
-const juce::StringArray& rhythmNames (int part);  // Kick, Clap, Hats; Stabs for any other value
+const juce::StringArray& soundNames (int part);  // Kick, Clap, Hats; Stabs for any other value
+const juce::StringArray& rhythmNames (int part); // Kick, Clap, Hats; Stabs for any other value
 const juce::StringArray& progressionNames();
 const juce::StringArray& keyNames();
 const juce::StringArray& barChoices();

@@ -21,9 +21,9 @@ struct ParameterSpec
     const char* id;
     juce::String name;
     ParameterKind kind;
-    juce::NormalisableRange<float> range; // as the parameter object converts plain values
-    float defaultValue;                   // plain
-    juce::StringArray choices;            // a choice's texts; empty for the others
+    juce::NormalisableRange<float> range;                        // as the parameter object converts plain values
+    float defaultValue;                                          // plain
+    juce::StringArray choices;                                   // a choice's texts; empty for the others
     juce::String (*numberText) (float value, int maximumLength); // a number's text; null for the others
 
     // The plain value the parameter holds after it is given `plain` (through its

@@ -19,7 +19,7 @@ public:
     // Makes the plug-in's window. The processor knows no window of its own: the
     // plug-in gives it the editor's factory, and a processor without one (in the
     // tools and tests) has no editor.
-    using EditorFactory = std::function<juce::AudioProcessorEditor* (Processor&)>;
+    using EditorFactory = std::function<juce::AudioProcessorEditor*(Processor&)>;
 
     explicit Processor (EditorFactory editorFactory = {});
     ~Processor() override = default;

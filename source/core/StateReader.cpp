@@ -30,7 +30,7 @@ constexpr const char* entryName = "PARAM";
 std::uint32_t littleEndianAt (const unsigned char* bytes) noexcept
 {
     return (std::uint32_t) bytes[0] | ((std::uint32_t) bytes[1] << 8) | ((std::uint32_t) bytes[2] << 16)
-         | ((std::uint32_t) bytes[3] << 24);
+        | ((std::uint32_t) bytes[3] << 24);
 }
 
 // The XML text of a block: after the header, as many bytes as its length field

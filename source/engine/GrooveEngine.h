@@ -90,7 +90,7 @@ private:
     float currentGains[4] { 1.0f, 1.0f, 1.0f, 1.0f };
     float targetGains[4] { 1.0f, 1.0f, 1.0f, 1.0f };
     float targetVolume = 1.0f;
-    GrooveMix targetsFrom;       // the levels the targets were worked out from
+    GrooveMix targetsFrom; // the levels the targets were worked out from
     bool targetsValid = false;
     float currentVolumeGain = 1.0f;
     float currentSpace = 0.0f;

@@ -6,6 +6,6 @@ namespace pelmora
 // half and a 4-bar loop plays it twice.
 inline constexpr int patternSteps = 32;
 
-int numPatterns (int part);                     // 4 for Kick, Clap, Hats; 6 for Stabs
-const char* patternFor (int part, int index);   // index clamped into the part's table
+int numPatterns (int part);                   // 4 for Kick, Clap, Hats; 6 for Stabs
+const char* patternFor (int part, int index); // index clamped into the part's table
 } // namespace pelmora

@@ -21,8 +21,7 @@ constexpr ChordEntry progressions[numProgressions][chordSlots] = {
     // Soulful
     { minor9 (5), minor7 (7), minor9 (0), minor9 (0) },
     // One chord
-    { { 0, { 0, 3, 10, 14, 17 }, 5 }, { 0, { 0, 3, 10, 14, 17 }, 5 },
-      { 0, { 0, 3, 10, 14, 17 }, 5 }, { 0, { 0, 3, 10, 14, 17 }, 5 } },
+    { { 0, { 0, 3, 10, 14, 17 }, 5 }, { 0, { 0, 3, 10, 14, 17 }, 5 }, { 0, { 0, 3, 10, 14, 17 }, 5 }, { 0, { 0, 3, 10, 14, 17 }, 5 } },
     // Uplifting
     { major7 (8), { 10, { 0, 4, 7, 14, 0 }, 4 }, minor7 (0), minor9 (0) },
 };

@@ -94,7 +94,7 @@ private:
     float sawLeftWeights[maxSaws] {};
     float sawRightWeights[maxSaws] {};
     int sawCount = 1;
-    float sawScale = 1.0f;   // 1 / sqrt(number of saws)
+    float sawScale = 1.0f;    // 1 / sqrt(number of saws)
     float driveFactor = 1.0f; // drive * 3 + 1
     float driveScale = 1.0f;  // 1.6 / the drive factor
 

@@ -76,8 +76,7 @@ void Editor::openSaveDialog (bool wav)
     const int part = exportPart;
     juce::Component::SafePointer<Editor> safeThis (this);
 
-    launchSaveDialog (request, [safeThis, wav, part] (const juce::File& chosen)
-    {
+    launchSaveDialog (request, [safeThis, wav, part] (const juce::File& chosen) {
         if (safeThis != nullptr)
             safeThis->saveChosenFile (chosen, wav, part);
     });
@@ -98,10 +97,9 @@ void Editor::launchSaveDialog (const SaveDialogRequest& request, std::function<v
     chooser = std::make_unique<juce::FileChooser> (request.title, request.initialFile, request.pattern, true, false, nullptr);
 
     const int chooserFlags = juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectFiles
-                      | juce::FileBrowserComponent::warnAboutOverwriting;
+        | juce::FileBrowserComponent::warnAboutOverwriting;
 
-    chooser->launchAsync (chooserFlags, [onChosen = std::move (onChosen)] (const juce::FileChooser& fc)
-    {
+    chooser->launchAsync (chooserFlags, [onChosen = std::move (onChosen)] (const juce::FileChooser& fc) {
         onChosen (fc.getResult());
     });
 }

@@ -25,10 +25,10 @@ void addHair (juce::Path& figure, int style, float hx, float hy, float hr, float
     switch (style)
     {
         case 1: figure.addRoundedRectangle (hx - 1.08f * hr, hy - 0.6f * hr, 2.16f * hr, 2.3f * hr, 0.8f * hr); break; // long
-        case 2: figure.addEllipse (hx - 6.0f * u, hy - 1.6f * hr, 12.0f * u, 11.0f * u); break;                       // bun
-        case 3: figure.addEllipse (hx - 1.12f * hr, hy - 1.25f * hr, 2.24f * hr, 1.4f * hr); break;                   // cap
-        case 5: figure.addEllipse (hx - 1.38f * hr, hy - 1.5f * hr, 2.76f * hr, 2.6f * hr); break;                    // big round
-        default: break; // none, or the ponytail, which swings on its own
+        case 2: figure.addEllipse (hx - 6.0f * u, hy - 1.6f * hr, 12.0f * u, 11.0f * u); break;                        // bun
+        case 3: figure.addEllipse (hx - 1.12f * hr, hy - 1.25f * hr, 2.24f * hr, 1.4f * hr); break;                    // cap
+        case 5: figure.addEllipse (hx - 1.38f * hr, hy - 1.5f * hr, 2.76f * hr, 2.6f * hr); break;                     // big round
+        default: break;                                                                                                // none, or the ponytail, which swings on its own
     }
 }
 

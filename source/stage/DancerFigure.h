@@ -68,9 +68,9 @@ private:
     std::optional<juce::Point<float>> restingPhoneHand (const ArmPose& pose) const;
 
     Dancer who;
-    float u = 1.0f;                  // view height * scale / 420
+    float u = 1.0f; // view height * scale / 420
     float restX = 0.0f, shoulderY = 0.0f, halfWidth = 0.0f;
     FigurePart torso, neck, head, ponytail;
-    mutable std::vector<Arms> arms;  // the poses taken lately, the latest last
+    mutable std::vector<Arms> arms; // the poses taken lately, the latest last
 };
 } // namespace pelmora

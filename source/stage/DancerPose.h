@@ -11,9 +11,9 @@ struct ArmPose
 {
     static constexpr int liftSteps = 128;
 
-    int lift = 0;  // how far up, in 1/liftSteps of the way; 0 when the arms are down
-    int pump = 0;  // the pumping dancers' lift of the hands on the beat, in pixels
-    int wave = 0;  // the waving dancers' hands to the side, in pixels
+    int lift = 0; // how far up, in 1/liftSteps of the way; 0 when the arms are down
+    int pump = 0; // the pumping dancers' lift of the hands on the beat, in pixels
+    int wave = 0; // the waving dancers' hands to the side, in pixels
 
     bool raised() const noexcept { return lift > 0; }
     float share() const noexcept { return (float) lift / (float) liftSteps; }

@@ -24,8 +24,8 @@ float whole (float x)
 // The booth's measures at the view's size.
 struct Booth
 {
-    float s;       // unit: 1.25 px at a view height of 420
-    float cx;      // centre line of the booth
+    float s;  // unit: 1.25 px at a view height of 420
+    float cx; // centre line of the booth
     float deskTop;
 
     explicit Booth (const Pose& p) : s (p.H / 420.0f * 1.25f), cx (p.W / 2.0f), deskTop (0.47f * p.H) {}
@@ -163,8 +163,7 @@ void drawDecks (juce::Graphics& g, const Pose& p, const Booth& b)
 
         const juce::Rectangle<float> deck (dx - 30.0f * s, dy - 7.0f * s, 60.0f * s, 14.0f * s);
         const juce::Rectangle<float> ring (dx - 27.0f * s, dy - 5.5f * s, 54.0f * s, 11.0f * s);
-        drawWithin (g, deck.getUnion (ring).expanded (1.0f), [&]
-        {
+        drawWithin (g, deck.getUnion (ring).expanded (1.0f), [&] {
             g.setColour (platter);
             g.fillEllipse (deck);
 

@@ -16,13 +16,13 @@ struct Pose
 {
     float W = 0.0f, H = 0.0f;
     float shoulderY = 0.0f, headY = 0.0f, lean = 0.0f; // the DJ bobbing and leaning
-    float swing = 0.0f;                                 // the left hand on the deck
-    bool armRaised = false;                             // the right arm up, late in a phrase
-    float raisedLift = 0.0f;                            // how far the raised hand dips on the beat
-    float drift = 0.0f;                                 // the right hand on the mixer, when not raised
+    float swing = 0.0f;                                // the left hand on the deck
+    bool armRaised = false;                            // the right arm up, late in a phrase
+    float raisedLift = 0.0f;                           // how far the raised hand dips on the beat
+    float drift = 0.0f;                                // the right hand on the mixer, when not raised
     juce::Colour rim, kickLine, ring;
-    std::array<juce::Point<float>, 2> markers;          // the centres of the decks' markers
-    std::array<float, 4> levels {};                     // the mixer's four level bars, 0..1
+    std::array<juce::Point<float>, 2> markers; // the centres of the decks' markers
+    std::array<float, 4> levels {};            // the mixer's four level bars, 0..1
     bool playing = false;
 
     bool operator== (const Pose& other) const noexcept;

@@ -99,6 +99,7 @@ juce::Rectangle<int> bounds (float W, float H)
     // the wall with its frame, four pixels wide
     const Wall wall (W, H);
     return juce::Rectangle<float> (wall.x0 - 4.0f, wall.y0 - 4.0f, wall.width + 8.0f, wall.height + 8.0f)
-               .getSmallestIntegerContainer().expanded (1);
+        .getSmallestIntegerContainer()
+        .expanded (1);
 }
 } // namespace pelmora::ledWall

@@ -49,10 +49,7 @@ void Silhouette::draw (StageCanvas& canvas, const juce::Path& outline, std::init
     for (const auto& rim : rims)
         shape = shape.getUnion (outline.getBounds() + rim.offset);
 
-    const auto area = shape.getSmallestIntegerContainer().expanded (1)
-                          .getIntersection (limit)
-                          .getIntersection (canvas.region.getBounds())
-                          .getIntersection ({ pixels.width, pixels.height });
+    const auto area = shape.getSmallestIntegerContainer().expanded (1).getIntersection (limit).getIntersection (canvas.region.getBounds()).getIntersection ({ pixels.width, pixels.height });
     if (area.isEmpty())
         return;
 

@@ -9,8 +9,8 @@ namespace pelmora
 namespace
 {
 constexpr double firstStepSeconds = 1.0 / 30.0;
-constexpr double longestStepSeconds = 0.1;    // a stalled clock never makes the picture leap
-constexpr double beatJumpThreshold = 0.3;     // quarter notes; a larger difference is a relocation
+constexpr double longestStepSeconds = 0.1; // a stalled clock never makes the picture leap
+constexpr double beatJumpThreshold = 0.3;  // quarter notes; a larger difference is a relocation
 constexpr double beatFollowAmount = 0.15;
 constexpr double energyRiseSeconds = 1.1;
 constexpr double energyFallSeconds = 1.8;
@@ -24,8 +24,7 @@ constexpr float partEnergy[StageAnimation::numParts] = { 0.32f, 0.17f, 0.18f, 0.
 
 static_assert (theme::stage::numLightScenes == StageAnimation::numScenes);
 
-const std::array<StageAnimation::LightScene, StageAnimation::numScenes> StageAnimation::sceneColours = []
-{
+const std::array<StageAnimation::LightScene, StageAnimation::numScenes> StageAnimation::sceneColours = [] {
     std::array<LightScene, numScenes> scenes;
     for (size_t i = 0; i < scenes.size(); ++i)
         scenes[i] = { theme::stage::scenePrimary[i], theme::stage::sceneSecondary[i] };

@@ -60,8 +60,7 @@ void drawTruss (juce::Graphics& g, float W, float H)
     for (int j = 0; j < stageLights::numLamps; ++j)
     {
         const juce::Rectangle<float> lamp (stageLights::lampCentreX (j, W) - 11.0f, y2, 22.0f, 15.0f);
-        drawWithin (g, lamp.expanded (1.0f), [&]
-        {
+        drawWithin (g, lamp.expanded (1.0f), [&] {
             g.setColour (theme::stage::lampBody);
             g.fillRoundedRectangle (lamp, 4.0f);
             g.setColour (theme::stage::lampOutline);

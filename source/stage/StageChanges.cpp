@@ -91,8 +91,7 @@ juce::RectangleList<int> between (const ShownFrame& before, const ShownFrame& af
         return juce::RectangleList<int> (view);
 
     std::vector<juce::Rectangle<int>> changed;
-    const auto add = [&changed] (const auto& area)
-    {
+    const auto add = [&changed] (const auto& area) {
         if constexpr (std::is_same_v<std::decay_t<decltype (area)>, juce::RectangleList<int>>)
             changed.insert (changed.end(), area.begin(), area.end());
         else

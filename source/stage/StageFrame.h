@@ -12,17 +12,17 @@ namespace pelmora
 // the view's size and the animation values of the last tick.
 struct StageFrame
 {
-    float W = 0.0f, H = 0.0f;   // the view's size
-    juce::Colour c1, c2;        // current primary and secondary light colours
-    float E = 0.0f;             // energy 0..1
+    float W = 0.0f, H = 0.0f; // the view's size
+    juce::Colour c1, c2;      // current primary and secondary light colours
+    float E = 0.0f;           // energy 0..1
     std::array<float, 4> pulse {};
     std::array<float, 4> on {};
-    double B = 0.0;             // beat position in quarter notes
-    double T = 0.0;             // animation time in seconds
+    double B = 0.0; // beat position in quarter notes
+    double T = 0.0; // animation time in seconds
     bool playing = false;
     bool calm = false;
-    float kickHit = 0.0f;       // the kick's flash; none when calm
-    float stabHit = 0.0f;       // the stabs' flash; none when calm
+    float kickHit = 0.0f; // the kick's flash; none when calm
+    float stabHit = 0.0f; // the stabs' flash; none when calm
 
     static StageFrame from (const StageAnimation& animation, float width, float height) noexcept
     {

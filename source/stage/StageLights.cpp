@@ -160,8 +160,7 @@ juce::RectangleList<int> coneFootprint (const Beam& beam)
 {
     // the outer cone holds the core
     juce::RectangleList<int> area;
-    addBands (area, { beam.lamp, along (beam.lamp, beam.angle - outerHalfSpread, beam.length),
-                      along (beam.lamp, beam.angle + outerHalfSpread, beam.length) }, 2.0f);
+    addBands (area, { beam.lamp, along (beam.lamp, beam.angle - outerHalfSpread, beam.length), along (beam.lamp, beam.angle + outerHalfSpread, beam.length) }, 2.0f);
     return area;
 }
 
@@ -198,7 +197,7 @@ juce::RectangleList<int> lasersFootprint (const Lasers& lasers)
     {
         const auto beam = laserLine (lasers, i);
         const auto across = juce::Point<float> (beam.getEnd().y - beam.getStart().y, beam.getStart().x - beam.getEnd().x)
-                            * (2.0f / std::max (beam.getLength(), 1.0f));
+            * (2.0f / std::max (beam.getLength(), 1.0f));
         addBands (area, { beam.getStart() + across, beam.getEnd() + across, beam.getEnd() - across, beam.getStart() - across }, 2.0f);
     }
     return area;

@@ -18,7 +18,7 @@ inline constexpr int numLasers = 9;
 struct Beam
 {
     juce::Point<float> lamp;
-    float angle = 0.0f;  // from straight down, positive towards the right
+    float angle = 0.0f; // from straight down, positive towards the right
     float length = 0.0f;
     juce::Colour cone, core, glow; // each at the alpha it starts with
 
@@ -37,14 +37,13 @@ struct Lasers
 {
     bool shown = false;
     juce::Point<float> origin;
-    float sweep = 0.0f;  // the angle the whole fan is turned by
+    float sweep = 0.0f; // the angle the whole fan is turned by
     float length = 0.0f;
     juce::Colour outer, core;
 
     bool operator== (const Lasers& other) const noexcept
     {
-        return shown == other.shown && (! shown || (origin == other.origin && sweep == other.sweep && length == other.length
-                                                    && outer == other.outer && core == other.core));
+        return shown == other.shown && (! shown || (origin == other.origin && sweep == other.sweep && length == other.length && outer == other.outer && core == other.core));
     }
     bool operator!= (const Lasers& other) const noexcept { return ! operator== (other); }
 };

@@ -62,6 +62,6 @@ juce::Image makeHazeLayer (const juce::Image& texture, int width, int height, fl
     const int layerWidth = (int) (1.1f * (float) width) + 1;
     const int layerHeight = std::max ((int) (heightShare * (float) height), 1);
     return texture.rescaled (layerWidth, layerHeight, juce::Graphics::mediumResamplingQuality)
-                  .convertedToFormat (juce::Image::SingleChannel);
+        .convertedToFormat (juce::Image::SingleChannel);
 }
 } // namespace pelmora::stagePictures

@@ -168,8 +168,7 @@ void StageView::drawScene (StageCanvas& canvas)
     if (canvas.region.intersectsRectangle (stageLayers::trussBounds (frame.W, frame.H)))
         stageLayers::drawTruss (g, frame.W, frame.H);
 
-    const auto hazePlacement = [this, &frame] (int layer)
-    {
+    const auto hazePlacement = [this, &frame] (int layer) {
         return stageLayers::hazePlacement (frame, layer, hazeLayers[(size_t) layer].getWidth());
     };
     stageLayers::drawHaze (canvas, hazeLayers[0], hazePlacement (0));

@@ -58,18 +58,18 @@ private:
 
     const StageSource source;
     std::vector<Dancer> crowd;
-    std::vector<DancerFigure> figures;     // the crowd drawn at the view's size
+    std::vector<DancerFigure> figures; // the crowd drawn at the view's size
     std::array<juce::Image, 2> hazeTextures;
-    std::array<TintedMask, 2> hazeLayers;   // drawn as masks in the light colour
-    juce::Image venuePicture;              // RGB: the wall, the floor and the LED wall's frame
+    std::array<TintedMask, 2> hazeLayers; // drawn as masks in the light colour
+    juce::Image venuePicture;             // RGB: the wall, the floor and the LED wall's frame
     TintedMask glowMask;
     SpreadMask vignette;
     StageAnimation animation;
-    ShownFrame shown;                      // the frame the view shows, as of the last tick
+    ShownFrame shown; // the frame the view shows, as of the last tick
 
-    Silhouette silhouette;                 // the DJ's drawing, kept for its buffers
-    juce::Image framePicture;              // RGB, the view's size
-    juce::RectangleList<int> staleRegion;  // the part of it the next paint redraws
+    Silhouette silhouette;                // the DJ's drawing, kept for its buffers
+    juce::Image framePicture;             // RGB, the view's size
+    juce::RectangleList<int> staleRegion; // the part of it the next paint redraws
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (StageView)
 };

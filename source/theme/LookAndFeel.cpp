@@ -106,8 +106,8 @@ void LookAndFeel::drawScrollbar (juce::Graphics& g, juce::ScrollBar&, int x, int
                                  bool isMouseOver, bool)
 {
     auto thumb = isScrollbarVertical
-                     ? juce::Rectangle<int> (x + 2, thumbStartPosition, juce::jmax (width - 4, 0), thumbSize)
-                     : juce::Rectangle<int> (thumbStartPosition, y + 2, thumbSize, juce::jmax (height - 4, 0));
+        ? juce::Rectangle<int> (x + 2, thumbStartPosition, juce::jmax (width - 4, 0), thumbSize)
+        : juce::Rectangle<int> (thumbStartPosition, y + 2, thumbSize, juce::jmax (height - 4, 0));
 
     g.setColour (isMouseOver ? textMuted : raised.brighter (0.1f));
     g.fillRoundedRectangle (thumb.toFloat(), 2.5f);
@@ -281,8 +281,7 @@ void LookAndFeel::drawRotarySlider (juce::Graphics& g, int x, int y, int width, 
     if (slider.hasKeyboardFocus (true))
     {
         const float side = juce::jmin (area.getWidth(), area.getHeight());
-        drawFocusRing (g, { area.getX() + (area.getWidth() - side) / 2.0f, area.getY() + (area.getHeight() - side) / 2.0f,
-                            side, side },
+        drawFocusRing (g, { area.getX() + (area.getWidth() - side) / 2.0f, area.getY() + (area.getHeight() - side) / 2.0f, side, side },
                        side / 2.0f);
     }
 }
@@ -338,8 +337,7 @@ juce::Rectangle<int> LookAndFeel::getTooltipBounds (const juce::String& tipText,
     int x = rightHalf ? screenPos.x - width - 12 : screenPos.x + 18;
     int y = screenPos.y + 18;
 
-    auto constrain = [] (int position, int start, int extent, int size)
-    {
+    auto constrain = [] (int position, int start, int extent, int size) {
         if (position < start)
             return start;
         return juce::jmin (position, start + juce::jmax (extent - size, 0));

@@ -29,25 +29,25 @@ inline const juce::Colour header { 0xff181c21 };     // header band
 // black appear only as light (flashes, lasers' cores, haze) and shade (vignette).
 namespace pelmora::theme::stage
 {
-inline const juce::Colour wallTop { 0xff0a0912 };         // wall gradient, top
-inline const juce::Colour wallBottom { 0xff16101f };      // wall gradient, at the floor line
-inline const juce::Colour floorTop { 0xff121019 };        // floor gradient, at the floor line
-inline const juce::Colour floorBottom { 0xff09080d };     // floor gradient, bottom
-inline const juce::Colour ledFrame { 0xff050508 };        // the LED wall's frame
-inline const juce::Colour truss { 0xff2c2f38 };           // truss bars and lattice
-inline const juce::Colour lampBody { 0xff1b1c22 };        // the six lamps on the truss
+inline const juce::Colour wallTop { 0xff0a0912 };     // wall gradient, top
+inline const juce::Colour wallBottom { 0xff16101f };  // wall gradient, at the floor line
+inline const juce::Colour floorTop { 0xff121019 };    // floor gradient, at the floor line
+inline const juce::Colour floorBottom { 0xff09080d }; // floor gradient, bottom
+inline const juce::Colour ledFrame { 0xff050508 };    // the LED wall's frame
+inline const juce::Colour truss { 0xff2c2f38 };       // truss bars and lattice
+inline const juce::Colour lampBody { 0xff1b1c22 };    // the six lamps on the truss
 inline const juce::Colour lampOutline { 0xff3a3d46 };
-inline const juce::Colour laser { 0xff5cff8a };           // the laser fan
-inline const juce::Colour djSilhouette { 0xff09080d };    // the DJ
-inline const juce::Colour deskFrontTop { 0xff1b1922 };    // the booth's front gradient
+inline const juce::Colour laser { 0xff5cff8a };        // the laser fan
+inline const juce::Colour djSilhouette { 0xff09080d }; // the DJ
+inline const juce::Colour deskFrontTop { 0xff1b1922 }; // the booth's front gradient
 inline const juce::Colour deskFrontBottom { 0xff0c0b10 };
-inline const juce::Colour deskSlab { 0xff24222c };        // the desk top
-inline const juce::Colour platter { 0xff15141a };         // the two decks
+inline const juce::Colour deskSlab { 0xff24222c }; // the desk top
+inline const juce::Colour platter { 0xff15141a };  // the two decks
 inline const juce::Colour mixer { 0xff18171e };
-inline const juce::Colour backRowBody { 0xff221b2e };     // the crowd, back to front: darker nearer
+inline const juce::Colour backRowBody { 0xff221b2e }; // the crowd, back to front: darker nearer
 inline const juce::Colour middleRowBody { 0xff110d18 };
 inline const juce::Colour frontRowBody { 0xff060509 };
-inline const juce::Colour phoneGlow { 0xffd8ecff };       // a phone held up in the crowd
+inline const juce::Colour phoneGlow { 0xffd8ecff }; // a phone held up in the crowd
 inline const juce::Colour phoneFace { 0xffeef6ff };
 
 // The light scenes, a primary and a secondary light colour each.

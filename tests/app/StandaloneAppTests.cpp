@@ -27,8 +27,8 @@ namespace
 constexpr const char* appTitle = "TWK Pelmora";
 constexpr int editorWidth = 1120;
 constexpr int editorHeight = 744;
-const juce::Rectangle<int> playButton { 976, 12, 130, 32 };   // in the editor
-const juce::Rectangle<int> audioNotice { 356, 17, 340, 22 };  // in the editor
+const juce::Rectangle<int> playButton { 976, 12, 130, 32 };  // in the editor
+const juce::Rectangle<int> audioNotice { 356, 17, 340, 22 }; // in the editor
 const juce::Colour noticeRed { 0xffff5d6c };
 
 // The JACK server of a run, on its dummy backend. It is stopped as a person stops
@@ -117,9 +117,9 @@ private:
     static void preloadTheLibrariesJuceOpens()
     {
 #if defined(__has_feature)
-    #if __has_feature(address_sanitizer)
+ #if __has_feature(address_sanitizer)
         setenv ("LD_PRELOAD", "libX11.so.6 libXext.so.6 libXcursor.so.1 libXinerama.so.1 libXrandr.so.2 libjack.so.0", 1);
-    #endif
+ #endif
 #endif
     }
 };

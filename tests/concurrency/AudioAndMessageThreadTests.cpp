@@ -135,9 +135,17 @@ TEST (AudioAndMessageThreads, ParametersChangeAndStateIsSavedAndRestoredWhileThe
         switch (round++ % 4)
         {
             case 0: processor.randomise (random); break;
-            case 1: { juce::MemoryBlock block; processor.getStateInformation (block); break; }
+            case 1:
+            {
+                juce::MemoryBlock block;
+                processor.getStateInformation (block);
+                break;
+            }
             case 2: processor.setStateInformation (otherState.getData(), (int) otherState.getSize()); break;
-            default: processor.currentSettings(); processor.currentMix(); break;
+            default:
+                processor.currentSettings();
+                processor.currentMix();
+                break;
         }
         pump (1);
     }

@@ -45,17 +45,30 @@ TEST (Parameters, TheHostSeesTheTwentyFourInCreationOrder)
 
 TEST (Parameters, DefaultsAndRanges)
 {
-    struct Case { const char* id; float start, end, step, defaultValue; };
+    struct Case
+    {
+        const char* id;
+        float start, end, step, defaultValue;
+    };
     const Case cases[] = {
-        { ids::kickLevel, -36.0f, 6.0f, 0.1f, 0.0f },   { ids::clapLevel, -36.0f, 6.0f, 0.1f, -4.0f },
-        { ids::hatsLevel, -36.0f, 6.0f, 0.1f, -6.0f },  { ids::stabLevel, -36.0f, 6.0f, 0.1f, -3.0f },
-        { ids::swing, 0.0f, 100.0f, 1.0f, 15.0f },      { ids::space, 0.0f, 100.0f, 1.0f, 25.0f },
-        { ids::bpm, 80.0f, 160.0f, 1.0f, 124.0f },      { ids::volume, -24.0f, 6.0f, 0.1f, -4.0f },
-        { ids::kickSound, 0.0f, 7.0f, 1.0f, 0.0f },     { ids::clapSound, 0.0f, 3.0f, 1.0f, 0.0f },
-        { ids::stabSound, 0.0f, 7.0f, 1.0f, 2.0f },     { ids::stabPattern, 0.0f, 5.0f, 1.0f, 0.0f },
-        { ids::hatsPattern, 0.0f, 3.0f, 1.0f, 0.0f },   { ids::chords, 0.0f, 5.0f, 1.0f, 0.0f },
-        { ids::key, 0.0f, 11.0f, 1.0f, 9.0f },          { ids::bars, 0.0f, 2.0f, 1.0f, 2.0f },
-        { ids::lights, 0.0f, 1.0f, 1.0f, 0.0f },        { ids::kickOn, 0.0f, 1.0f, 1.0f, 1.0f },
+        { ids::kickLevel, -36.0f, 6.0f, 0.1f, 0.0f },
+        { ids::clapLevel, -36.0f, 6.0f, 0.1f, -4.0f },
+        { ids::hatsLevel, -36.0f, 6.0f, 0.1f, -6.0f },
+        { ids::stabLevel, -36.0f, 6.0f, 0.1f, -3.0f },
+        { ids::swing, 0.0f, 100.0f, 1.0f, 15.0f },
+        { ids::space, 0.0f, 100.0f, 1.0f, 25.0f },
+        { ids::bpm, 80.0f, 160.0f, 1.0f, 124.0f },
+        { ids::volume, -24.0f, 6.0f, 0.1f, -4.0f },
+        { ids::kickSound, 0.0f, 7.0f, 1.0f, 0.0f },
+        { ids::clapSound, 0.0f, 3.0f, 1.0f, 0.0f },
+        { ids::stabSound, 0.0f, 7.0f, 1.0f, 2.0f },
+        { ids::stabPattern, 0.0f, 5.0f, 1.0f, 0.0f },
+        { ids::hatsPattern, 0.0f, 3.0f, 1.0f, 0.0f },
+        { ids::chords, 0.0f, 5.0f, 1.0f, 0.0f },
+        { ids::key, 0.0f, 11.0f, 1.0f, 9.0f },
+        { ids::bars, 0.0f, 2.0f, 1.0f, 2.0f },
+        { ids::lights, 0.0f, 1.0f, 1.0f, 0.0f },
+        { ids::kickOn, 0.0f, 1.0f, 1.0f, 1.0f },
     };
 
     Processor p;
@@ -73,13 +86,23 @@ TEST (Parameters, DefaultsAndRanges)
 
 TEST (Parameters, ValueTexts)
 {
-    struct Case { const char* id; float plain; const char* text; };
+    struct Case
+    {
+        const char* id;
+        float plain;
+        const char* text;
+    };
     const Case cases[] = {
-        { ids::kickLevel, -36.0f, "-36.0 dB" }, { ids::volume, 6.0f, "6.0 dB" },
-        { ids::volume, -4.0f, "-4.0 dB" },      { ids::bpm, 80.0f, "80 BPM" },
-        { ids::swing, 15.0f, "15 %" },          { ids::space, 100.0f, "100 %" },
-        { ids::key, 9.0f, "A" },                { ids::kickSound, 7.0f, "Lo-Fi Box" },
-        { ids::stabPattern, 5.0f, "Call & answer" }, { ids::lights, 1.0f, "Calm" },
+        { ids::kickLevel, -36.0f, "-36.0 dB" },
+        { ids::volume, 6.0f, "6.0 dB" },
+        { ids::volume, -4.0f, "-4.0 dB" },
+        { ids::bpm, 80.0f, "80 BPM" },
+        { ids::swing, 15.0f, "15 %" },
+        { ids::space, 100.0f, "100 %" },
+        { ids::key, 9.0f, "A" },
+        { ids::kickSound, 7.0f, "Lo-Fi Box" },
+        { ids::stabPattern, 5.0f, "Call & answer" },
+        { ids::lights, 1.0f, "Calm" },
         { ids::bars, 0.0f, "1" },
     };
 

@@ -38,9 +38,9 @@ TEST (StateCanonical, ASaveAfterAnOddRestoreHoldsExactlyTheParameterValues)
     }
 
     const auto settings = processor.currentSettings();
-    EXPECT_EQ (settings.sound[3], 7);      // the first PARAM of that ID, clamped
-    EXPECT_EQ (settings.key, 9);           // not a number: the default
-    EXPECT_EQ (settings.bars, 4);          // no entry: the default
+    EXPECT_EQ (settings.sound[3], 7); // the first PARAM of that ID, clamped
+    EXPECT_EQ (settings.key, 9);      // not a number: the default
+    EXPECT_EQ (settings.bars, 4);     // no entry: the default
     EXPECT_FLOAT_EQ (settings.swing, 0.33f);
     EXPECT_EQ (processor.currentMix().volumeDb, 6.0f);
 

@@ -54,7 +54,12 @@ std::string manyEntries (int count)
 
 TEST (StateReader, ReadsTheBlocksThePluginWritesWithTheirValues)
 {
-    struct Case { const char* label; std::string text; int key; };
+    struct Case
+    {
+        const char* label;
+        std::string text;
+        int key;
+    };
     const Case cases[] = {
         { "bare", withKey ("7"), 7 },
         { "declaration and spaces", R"(<?xml version="1.0" encoding="UTF-8"?> <TWKPelmora> <PARAM id="pm_key" value="7"/> </TWKPelmora>)", 7 },
@@ -90,7 +95,11 @@ TEST (StateReader, ReadsTheBlocksThePluginWritesWithTheirValues)
 TEST (StateReader, AnyOtherBlockChangesNothing)
 {
     const std::string entry = R"(<PARAM id="pm_key" value="7"/>)";
-    struct Case { const char* label; std::string text; };
+    struct Case
+    {
+        const char* label;
+        std::string text;
+    };
     const Case cases[] = {
         { "another root", R"(<OtherPlugin><PARAM id="pm_key" value="7"/></OtherPlugin>)" },
         { "an attribute on the root", R"(<TWKPelmora version="2">)" + entry + "</TWKPelmora>" },

@@ -14,7 +14,7 @@ namespace
 struct Placement
 {
     const char* name;
-    std::function<juce::Component& (Editor&)> control;
+    std::function<juce::Component&(Editor&)> control;
     juce::Rectangle<int> bounds;
 };
 
@@ -125,14 +125,13 @@ TEST_F (EditorFixture, ControlsChangeTheirParameterAsOneGestureAndFollowAutomati
     struct Binding
     {
         const char* id;
-        std::function<void()> userMove;          // real mouse events
-        float automateTo;                        // a host value, in the parameter's units
-        std::function<bool()> showsAutomation;   // the control shows that value
+        std::function<void()> userMove;        // real mouse events
+        float automateTo;                      // a host value, in the parameter's units
+        std::function<bool()> showsAutomation; // the control shows that value
     };
 
     auto& e = *editor;
-    auto dragKnob = [this] (ui::Knob& k)
-    {
+    auto dragKnob = [this] (ui::Knob& k) {
         auto& s = k.slider;
         auto centre = s.getLocalBounds().toFloat().getCentre().withY (20.0f);
         Mouse::press (s, centre);

@@ -35,8 +35,7 @@ struct DecayCase
 // after a jump and straight on from the previous run.
 TEST (ExpDecayRun, GivesTheValuesOfSuccessiveCalls)
 {
-    const DecayCase cases[] { { 48000.0, 0.0, 0.3, 1 }, { 44100.0, 0.0285, 0.13, 1 }, { 96000.0, 0.0, 0.002, 1 },
-                              { 48000.0, 0.0, 0.24, 16 }, { 22050.0, 0.01, 1.5, 3 } };
+    const DecayCase cases[] { { 48000.0, 0.0, 0.3, 1 }, { 44100.0, 0.0285, 0.13, 1 }, { 96000.0, 0.0, 0.002, 1 }, { 48000.0, 0.0, 0.24, 16 }, { 22050.0, 0.01, 1.5, 3 } };
     std::mt19937 random (5);
     for (const auto& c : cases)
     {

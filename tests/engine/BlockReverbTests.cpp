@@ -54,7 +54,8 @@ struct Pair
     }
 };
 
-class BlockReverbMatchesJuce : public testing::TestWithParam<double> {};
+class BlockReverbMatchesJuce : public testing::TestWithParam<double>
+{};
 
 TEST_P (BlockReverbMatchesJuce, OverLongRandomInputWithChangingSettings)
 {

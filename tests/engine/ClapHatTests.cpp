@@ -42,7 +42,8 @@ struct ClapTimingCase
     std::vector<double> quietMs;  // times without an onset
 };
 
-class ClapTiming : public testing::TestWithParam<ClapTimingCase> {};
+class ClapTiming : public testing::TestWithParam<ClapTimingCase>
+{};
 
 TEST_P (ClapTiming, BurstsAndTailStartOnTime)
 {
@@ -127,7 +128,8 @@ struct HatPanCase
     double position;
 };
 
-class HatPan : public testing::TestWithParam<HatPanCase> {};
+class HatPan : public testing::TestWithParam<HatPanCase>
+{};
 
 TEST_P (HatPan, SitsAtItsPosition)
 {
@@ -204,8 +206,7 @@ TEST (HatVoice, SixteenthsPlusOpenChokesEachOpenHatAtTheNextHat)
     settings.swing = 0.0f;
     test::EngineRun run (settings, test::plainMix(), 44100.0, 105.0, 441);
 
-    auto openVoices = [&]
-    {
+    auto openVoices = [&] {
         int open = 0;
         for (int i = 0; i < GrooveEngine::numHatVoices; ++i)
             open += run.engine.hatVoice (i).active && run.engine.hatVoice (i).open ? 1 : 0;

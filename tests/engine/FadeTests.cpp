@@ -49,7 +49,8 @@ void checkFade (const FadeCase& c, Start start)
     EXPECT_GT (test::rms (outA.left, lead, lead + c.fadeSamples), 1e-3); // there was something to fade
 }
 
-class VoiceFade : public testing::TestWithParam<FadeCase> {};
+class VoiceFade : public testing::TestWithParam<FadeCase>
+{};
 
 TEST_P (VoiceFade, RampsDownThenEnds)
 {

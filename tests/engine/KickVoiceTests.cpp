@@ -40,7 +40,8 @@ TEST (KickVoice, MonoAndCentred)
     EXPECT_EQ (out.left, out.right);
 }
 
-class KickPeak : public testing::TestWithParam<int> {};
+class KickPeak : public testing::TestWithParam<int>
+{};
 
 // The saturator is normalised: whatever the drive, a full-velocity kick stays
 // within 0.5 / tanh(d) and still reaches most of it.

@@ -86,7 +86,12 @@ TEST (LoopBuilder, EventsAreInStartOrderAndIndexedByPosition)
 
 TEST (LoopBuilder, LoopLengthFollowsBars)
 {
-    struct Case { int bars; double length; int kicks; };
+    struct Case
+    {
+        int bars;
+        double length;
+        int kicks;
+    };
     for (const auto& c : { Case { 1, 4.0, 4 }, Case { 2, 8.0, 8 }, Case { 3, 16.0, 16 },
                            Case { 4, 16.0, 16 }, Case { 0, 4.0, 4 }, Case { 9, 16.0, 16 } })
     {
@@ -116,7 +121,11 @@ TEST (LoopBuilder, OneBarLoopUsesFirstHalfOfPatternsAndFirstChord)
 
 TEST (LoopBuilder, SwingDelaysOddSixteenthsByAThirdOfAStepAtMost)
 {
-    struct Case { float swing; double oddStepOffset; };
+    struct Case
+    {
+        float swing;
+        double oddStepOffset;
+    };
     for (const auto& c : { Case { 0.0f, 0.0 }, Case { 1.0f, 1.0 / 12.0 }, Case { 1.5f, 1.0 / 12.0 },
                            Case { -0.2f, 0.0 }, Case { 0.15f, 0.15 / 12.0 } })
     {
@@ -145,7 +154,7 @@ TEST (LoopBuilder, PatternCharactersGiveVelocitiesAndNotes)
     const auto loop = build (s);
 
     const auto kicks = notesOf (loop, 0);
-    ASSERT_EQ (kicks.size(), 22u); // 11 per two bars
+    ASSERT_EQ (kicks.size(), 22u);              // 11 per two bars
     EXPECT_FLOAT_EQ (kicks[3].velocity, 0.72f); // the 'o' on step 11
     EXPECT_NEAR (kicks[3].startBeat, 11 * 0.25 + 0.15 / 12.0, 1e-8);
     for (const auto& k : kicks)
@@ -196,9 +205,9 @@ TEST (LoopBuilder, StabVelocitiesByPositionInTheBar)
     GrooveSettings s;
     s.pattern[3] = 3; // Pumping 8ths: every even step
     const auto stabs = notesOf (build (s), 3);
-    EXPECT_FLOAT_EQ (stabs.front().velocity, 0.95f);                        // step 0
-    EXPECT_FLOAT_EQ (stabs[5].velocity, 0.88f);                             // step 2
-    EXPECT_FLOAT_EQ (stabs[10].velocity, 0.8f);                             // step 4
+    EXPECT_FLOAT_EQ (stabs.front().velocity, 0.95f); // step 0
+    EXPECT_FLOAT_EQ (stabs[5].velocity, 0.88f);      // step 2
+    EXPECT_FLOAT_EQ (stabs[10].velocity, 0.8f);      // step 4
 }
 
 TEST (LoopBuilder, OutOfRangeIndicesAreClamped)
@@ -269,7 +278,11 @@ TEST (ChordBuilder, EveryProgressionInTheDefaultKey)
 
 TEST (ChordBuilder, VoicingKeepsTheMeanAroundMiddleC)
 {
-    struct Case { int key; std::vector<int> notes; };
+    struct Case
+    {
+        int key;
+        std::vector<int> notes;
+    };
     for (const auto& c : { Case { 0, { 60, 63, 67, 70, 74 } }, Case { 4, { 64, 67, 71, 74, 78 } },
                            Case { 5, { 53, 56, 60, 63, 67 } } })
     {

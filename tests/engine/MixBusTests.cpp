@@ -21,7 +21,8 @@ struct LevelFloorCase
     bool silent;
 };
 
-class PartLevelFloor : public testing::TestWithParam<LevelFloorCase> {};
+class PartLevelFloor : public testing::TestWithParam<LevelFloorCase>
+{};
 
 TEST_P (PartLevelFloor, SilencesAtTheFloor)
 {
@@ -85,7 +86,8 @@ TEST (MixBus, BelowTheKneeTheLimiterIsTransparent)
     EXPECT_EQ (out.right, alone.right);
 }
 
-class DryParts : public testing::TestWithParam<float> {};
+class DryParts : public testing::TestWithParam<float>
+{};
 
 TEST_P (DryParts, KickAndHatsIgnoreTheSpace)
 {
@@ -119,7 +121,7 @@ TEST (MixBus, TheSpaceTailResumesWhenTheSpaceReturns)
 
     mix.space = 0.0f;
     run.engine.setMix (mix);
-    run.render (512);                        // the return fades out over this block
+    run.render (512);                               // the return fades out over this block
     const auto off = run.render (2 * 48000, false); // clap ends, nothing starts
     EXPECT_FALSE (run.engine.clapVoice (0).active);
     const auto lastSecond = std::vector<float> (off.left.begin() + 48000, off.left.end());
@@ -144,7 +146,8 @@ struct RampCase
     bool volume; // else the kick's level
 };
 
-class MixRamp : public testing::TestWithParam<RampCase> {};
+class MixRamp : public testing::TestWithParam<RampCase>
+{};
 
 TEST_P (MixRamp, RampsOverOneBlock)
 {

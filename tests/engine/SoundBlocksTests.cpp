@@ -49,7 +49,8 @@ struct SvfSetupCase
     double sameAsQ;
 };
 
-class SvfSetupClamp : public testing::TestWithParam<SvfSetupCase> {};
+class SvfSetupClamp : public testing::TestWithParam<SvfSetupCase>
+{};
 
 TEST_P (SvfSetupClamp, ActsAsTheClampedSetup)
 {
@@ -123,7 +124,8 @@ const void* rowAddress (int part, int index)
     }
 }
 
-class SoundLookup : public testing::TestWithParam<LookupCase> {};
+class SoundLookup : public testing::TestWithParam<LookupCase>
+{};
 
 TEST_P (SoundLookup, ClampsIntoItsTable)
 {
@@ -132,8 +134,8 @@ TEST_P (SoundLookup, ClampsIntoItsTable)
 }
 
 INSTANTIATE_TEST_SUITE_P (SoundPresets, SoundLookup,
-                          testing::Values (LookupCase { 3, 9, 7 },  // stab 9 plays "Vocal"
-                                           LookupCase { 1, 5, 3 },  // clap 5 plays "Rim"
+                          testing::Values (LookupCase { 3, 9, 7 }, // stab 9 plays "Vocal"
+                                           LookupCase { 1, 5, 3 }, // clap 5 plays "Rim"
                                            LookupCase { 0, -1, 0 }, LookupCase { 0, 8, 7 },
                                            LookupCase { 2, 4, 3 }, LookupCase { 2, -7, 0 },
                                            LookupCase { 3, 1000, 7 }));

@@ -10,7 +10,8 @@ namespace
 // rate we expect, plays finite output within full scale. The patterns, chords,
 // key, swing and the beat of the bar that is played turn with the combination,
 // so that each sound of a part meets every pattern of that part on every beat.
-class SoundCombinations : public testing::TestWithParam<double> {};
+class SoundCombinations : public testing::TestWithParam<double>
+{};
 
 TEST_P (SoundCombinations, EveryCombinationPlaysFiniteAndWithinFullScale)
 {

@@ -29,7 +29,8 @@ struct StabPanCase
     double pan;
 };
 
-class StabPan : public testing::TestWithParam<StabPanCase> {};
+class StabPan : public testing::TestWithParam<StabPanCase>
+{};
 
 TEST_P (StabPan, PlacesTheNoteByItsNumber)
 {
@@ -74,7 +75,8 @@ struct StabLifetimeCase
     double endSeconds;
 };
 
-class StabLifetime : public testing::TestWithParam<StabLifetimeCase> {};
+class StabLifetime : public testing::TestWithParam<StabLifetimeCase>
+{};
 
 TEST_P (StabLifetime, EndsOnTime)
 {

@@ -14,10 +14,18 @@ int activeCount (const GrooveEngine& engine, int part)
     int n = 0;
     switch (part)
     {
-        case 0: for (int i = 0; i < GrooveEngine::numKickVoices; ++i) n += engine.kickVoice (i).active; break;
-        case 1: for (int i = 0; i < GrooveEngine::numClapVoices; ++i) n += engine.clapVoice (i).active; break;
-        case 2: for (int i = 0; i < GrooveEngine::numHatVoices; ++i) n += engine.hatVoice (i).active; break;
-        default: for (int i = 0; i < GrooveEngine::numStabVoices; ++i) n += engine.stabVoice (i).active; break;
+        case 0:
+            for (int i = 0; i < GrooveEngine::numKickVoices; ++i) n += engine.kickVoice (i).active;
+            break;
+        case 1:
+            for (int i = 0; i < GrooveEngine::numClapVoices; ++i) n += engine.clapVoice (i).active;
+            break;
+        case 2:
+            for (int i = 0; i < GrooveEngine::numHatVoices; ++i) n += engine.hatVoice (i).active;
+            break;
+        default:
+            for (int i = 0; i < GrooveEngine::numStabVoices; ++i) n += engine.stabVoice (i).active;
+            break;
     }
     return n;
 }

@@ -46,7 +46,8 @@ int dataBytesFor (std::uint8_t status)
 {
     switch (status & 0xF0)
     {
-        case 0xC0: case 0xD0: return 1;
+        case 0xC0:
+        case 0xD0: return 1;
         default: return 2;
     }
 }

@@ -20,7 +20,7 @@ struct WavHeader
 {
     bool isRiffWave = false;
     std::vector<RiffChunk> chunks;
-    int formatTag = 0;      // 1 = PCM, 0xFFFE = extensible
+    int formatTag = 0; // 1 = PCM, 0xFFFE = extensible
     bool subFormatIsPcm = false;
     int channels = 0;
     std::uint32_t sampleRate = 0;
@@ -34,7 +34,7 @@ WavHeader readWavHeader (const juce::MemoryBlock& bytes);
 struct MidiEvent
 {
     int tick = 0;
-    std::uint8_t status = 0;  // 0xFF for meta events
+    std::uint8_t status = 0; // 0xFF for meta events
     std::uint8_t metaType = 0;
     std::vector<std::uint8_t> data; // the bytes after the status (and after the meta length)
 

@@ -67,15 +67,15 @@ TEST (HostedState, ARenderFromTheSavedStateMatchesWhatThePluginPlays)
 
     // Plain values as the host sees them, normalised: choice index / (count - 1), floats over their range.
     const std::pair<const char*, float> changes[] = {
-        { "Stabs sound", 1.0f / 7.0f },   // Piano
-        { "Stabs rhythm", 1.0f / 5.0f },  // Chicago
-        { "Kick sound", 3.0f / 7.0f },    // Long Sub
-        { "Key", 0.0f },                  // C
-        { "Bars", 0.5f },                 // 2
-        { "Swing", 0.4f },                // 40 %
-        { "Space", 0.6f },                // 60 %
+        { "Stabs sound", 1.0f / 7.0f },  // Piano
+        { "Stabs rhythm", 1.0f / 5.0f }, // Chicago
+        { "Kick sound", 3.0f / 7.0f },   // Long Sub
+        { "Key", 0.0f },                 // C
+        { "Bars", 0.5f },                // 2
+        { "Swing", 0.4f },               // 40 %
+        { "Space", 0.6f },               // 60 %
         { "Hats on", 0.0f },
-        { "Volume", 0.5f },               // -9 dB
+        { "Volume", 0.5f }, // -9 dB
     };
     for (const auto& [name, value] : changes)
     {

@@ -52,12 +52,18 @@ TEST (LoopRender, FourBarsAt124And48kHzAreExactly371613Frames)
 
 TEST (LoopRender, LengthIsTheRoundedLoopDurationInSamples)
 {
-    struct Case { int bars; double bpm; double rate; int expected; };
+    struct Case
+    {
+        int bars;
+        double bpm;
+        double rate;
+        int expected;
+    };
     const Case cases[] = {
-        { 1, 80.0, 44100.0, 132300 },   // 4 beats x 0.75 s x 44100
-        { 2, 124.0, 44100.0, 170710 },  // 8 x 60 / 124 x 44100 = 170709.68
-        { 1, 127.6, 96000.0, 180564 },  // 4 x 60 / 127.6 x 96000 = 180564.26
-        { 3, 160.0, 22050.0, 132300 },  // 3 bars play as 4
+        { 1, 80.0, 44100.0, 132300 },  // 4 beats x 0.75 s x 44100
+        { 2, 124.0, 44100.0, 170710 }, // 8 x 60 / 124 x 44100 = 170709.68
+        { 1, 127.6, 96000.0, 180564 }, // 4 x 60 / 127.6 x 96000 = 180564.26
+        { 3, 160.0, 22050.0, 132300 }, // 3 bars play as 4
     };
 
     for (const auto& c : cases)
@@ -112,16 +118,21 @@ TEST (LoopRender, TheExportLoopsSeamlesslyLikeTheGroovePlayingOn)
 // that a note of the next pass lies within half a sample of the pass's end.
 TEST (LoopRender, TheExportIsTheSecondPassOfTheGroovePlayingOnAtAnyTempoAndRate)
 {
-    struct Case { double bpm; double rate; int bars; };
+    struct Case
+    {
+        double bpm;
+        double rate;
+        int bars;
+    };
     const Case cases[] = {
-        { 124.0, 48000.0, 4 },   // 371612.90 samples
-        { 124.0, 44100.0, 2 },   // 170709.68
-        { 97.0, 48000.0, 1 },    // 118762.89
-        { 131.0, 96000.0, 1 },   // 175877.86
-        { 127.6, 96000.0, 1 },   // 180564.26: rounds down
-        { 120.0, 48000.0, 2 },   // a whole number of samples
-        { 83.0, 22050.0, 4 },    // 255036.14
-        { 158.0, 88200.0, 2 },   // 267949.37
+        { 124.0, 48000.0, 4 }, // 371612.90 samples
+        { 124.0, 44100.0, 2 }, // 170709.68
+        { 97.0, 48000.0, 1 },  // 118762.89
+        { 131.0, 96000.0, 1 }, // 175877.86
+        { 127.6, 96000.0, 1 }, // 180564.26: rounds down
+        { 120.0, 48000.0, 2 }, // a whole number of samples
+        { 83.0, 22050.0, 4 },  // 255036.14
+        { 158.0, 88200.0, 2 }, // 267949.37
     };
 
     for (const auto& c : cases)

@@ -128,7 +128,10 @@ TEST (MidiWriter, SwungOddSixteenthsStart12TicksLate)
     const auto hats = noteOns (smf.tracks[3]);
     ASSERT_GE (hats.size(), 4u);
 
-    struct Expected { int tick, note, velocity; };
+    struct Expected
+    {
+        int tick, note, velocity;
+    };
     const Expected expected[] = { { 0, 42, 64 }, { 252, 42, 108 }, { 480, 46, 114 }, { 732, 42, 108 } };
     for (size_t i = 0; i < 4; ++i)
     {
@@ -154,12 +157,12 @@ TEST (MidiWriter, VelocitiesFollowTheHitsAndStabsPlayOnChannel1)
         return -1;
     };
 
-    EXPECT_EQ (velocityAtStep (smf.tracks[1], 30), 91);  // kick 'o'
-    EXPECT_EQ (velocityAtStep (smf.tracks[2], 30), 89);  // clap fill 'o'
-    EXPECT_EQ (velocityAtStep (smf.tracks[2], 4), 127);  // clap 'x'
-    EXPECT_EQ (velocityAtStep (smf.tracks[4], 0), 121);  // stab on the bar's first step
-    EXPECT_EQ (velocityAtStep (smf.tracks[4], 2), 112);  // stab on the third sixteenth of a beat
-    EXPECT_EQ (velocityAtStep (smf.tracks[4], 4), 102);  // any other stab
+    EXPECT_EQ (velocityAtStep (smf.tracks[1], 30), 91); // kick 'o'
+    EXPECT_EQ (velocityAtStep (smf.tracks[2], 30), 89); // clap fill 'o'
+    EXPECT_EQ (velocityAtStep (smf.tracks[2], 4), 127); // clap 'x'
+    EXPECT_EQ (velocityAtStep (smf.tracks[4], 0), 121); // stab on the bar's first step
+    EXPECT_EQ (velocityAtStep (smf.tracks[4], 2), 112); // stab on the third sixteenth of a beat
+    EXPECT_EQ (velocityAtStep (smf.tracks[4], 4), 102); // any other stab
 
     for (const auto& e : smf.tracks[4].events)
     {
@@ -173,11 +176,19 @@ TEST (MidiWriter, VelocitiesFollowTheHitsAndStabsPlayOnChannel1)
 // Notes never reach past the loop end: a stab that would is cut exactly at it.
 TEST (MidiWriter, NoNoteEndsAfterTheLoopEnd)
 {
-    struct Case { int bars; int stabPattern; int hatPattern; float swing; int loopEnd; bool stabEndsAtLoopEnd; };
+    struct Case
+    {
+        int bars;
+        int stabPattern;
+        int hatPattern;
+        float swing;
+        int loopEnd;
+        bool stabEndsAtLoopEnd;
+    };
     const Case cases[] = {
-        { 2, 1, 0, 0.15f, 7680, true },   // "Chicago": the swung stab on step 31 is cut at the end
-        { 1, 4, 1, 1.0f, 3840, false },   // "Long chords", full swing on 16th hats
-        { 4, 2, 3, 0.5f, 15360, false },  // "Deep sync"
+        { 2, 1, 0, 0.15f, 7680, true },  // "Chicago": the swung stab on step 31 is cut at the end
+        { 1, 4, 1, 1.0f, 3840, false },  // "Long chords", full swing on 16th hats
+        { 4, 2, 3, 0.5f, 15360, false }, // "Deep sync"
     };
 
     for (const auto& c : cases)
@@ -314,17 +325,25 @@ std::vector<ExpectedStab> expectedStabs (const GrooveSettings& settings)
 
 TEST (MidiWriter, AStabStillSoundingWhenItsPitchStartsAgainEndsThereAndTheNextKeepsItsLength)
 {
-    struct Case { int stabPattern; float swing; int key; int chords; int bars; bool overlaps; };
+    struct Case
+    {
+        int stabPattern;
+        float swing;
+        int key;
+        int chords;
+        int bars;
+        bool overlaps;
+    };
     const Case cases[] = {
-        { 2, 0.15f, 9, 0, 4, true },  // "Deep sync" at the default swing
+        { 2, 0.15f, 9, 0, 4, true }, // "Deep sync" at the default swing
         { 2, 0.5f, 4, 2, 2, true },
         { 2, 1.0f, 0, 5, 2, true },
         { 2, 1.0f, 11, 3, 4, true },
-        { 1, 0.5f, 7, 4, 4, true },   // "Chicago": a swung stab before a bar line runs into the next chord
-        { 2, 1.0f, 3, 1, 1, false },  // one bar: the swung stabs end before their pitch starts again
-        { 2, 0.0f, 9, 0, 4, false },  // no swing: every stab ends where the next begins
-        { 0, 1.0f, 9, 4, 4, false },  // "Offbeats" leave room to swing
-        { 4, 0.5f, 2, 1, 2, false },  // "Long chords"
+        { 1, 0.5f, 7, 4, 4, true },  // "Chicago": a swung stab before a bar line runs into the next chord
+        { 2, 1.0f, 3, 1, 1, false }, // one bar: the swung stabs end before their pitch starts again
+        { 2, 0.0f, 9, 0, 4, false }, // no swing: every stab ends where the next begins
+        { 0, 1.0f, 9, 4, 4, false }, // "Offbeats" leave room to swing
+        { 4, 0.5f, 2, 1, 2, false }, // "Long chords"
     };
 
     for (const auto& c : cases)

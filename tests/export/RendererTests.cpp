@@ -59,7 +59,12 @@ TEST (Renderer, PartAllWritesTheLoopAndTheFourPartsInEachChosenFormat)
     const juce::StringArray stems { "TWK Pelmora Clap 80 BPM", "TWK Pelmora Hats 80 BPM", "TWK Pelmora Kick 80 BPM",
                                     "TWK Pelmora Loop Am 80 BPM", "TWK Pelmora Stabs Am 80 BPM" };
 
-    struct Case { const char* format; bool wav; bool midi; };
+    struct Case
+    {
+        const char* format;
+        bool wav;
+        bool midi;
+    };
     for (const auto& c : { Case { "both", true, true }, Case { "wav", true, false }, Case { "midi", false, true } })
     {
         TestFolder folder;
@@ -212,7 +217,8 @@ TEST (Renderer, BadInputExitsWith2AndAOneLineMessageAndWritesNothing)
         const auto run = runRenderer (arguments, folder.get());
         const auto what = c.arguments.joinIntoString (" ");
         EXPECT_EQ (run.exitCode, 2) << what;
-        EXPECT_EQ (run.lines().size(), 1) << what << ":\n" << run.output;
+        EXPECT_EQ (run.lines().size(), 1) << what << ":\n"
+                                          << run.output;
         EXPECT_TRUE (run.output.startsWith ("pelmora-render: ")) << run.output;
         EXPECT_TRUE (run.output.contains (c.named)) << what << ": " << run.output;
         EXPECT_FALSE ((folder / "never").exists()) << what;

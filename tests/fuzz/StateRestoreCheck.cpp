@@ -64,7 +64,7 @@ void checkParameters (Processor& processor)
         const float plain = processor.parameters.getRawParameterValue (ranged->getParameterID())->load();
         const float normalised = ranged->getValue();
         const bool onStep = range.interval <= 0.0f
-                         || std::abs (std::remainder (plain - range.start, range.interval)) <= 1.0e-3f * range.interval;
+            || std::abs (std::remainder (plain - range.start, range.interval)) <= 1.0e-3f * range.interval;
 
         if (! std::isfinite (plain) || plain < range.start || plain > range.end || ! onStep
             || ! (normalised >= 0.0f && normalised <= 1.0f))
@@ -79,8 +79,7 @@ void checkRoundTrip (Processor& processor)
     processor.setStateInformation (first.getData(), (int) first.getSize());
     processor.getStateInformation (second);
 
-    const auto text = [] (const juce::MemoryBlock& block)
-    {
+    const auto text = [] (const juce::MemoryBlock& block) {
         return block.getSize() > 8 ? juce::String::fromUTF8 (static_cast<const char*> (block.getData()) + 8, (int) block.getSize() - 9)
                                    : juce::String();
     };

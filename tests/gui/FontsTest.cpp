@@ -12,7 +12,12 @@ TEST (Fonts, OneRecordPerProcessWithTheFiveEmbeddedFaces)
     auto& record = theme::fonts();
     EXPECT_EQ (&record, &theme::fonts());
 
-    struct Face { juce::Typeface::Ptr typeface; const char* family; const char* style; };
+    struct Face
+    {
+        juce::Typeface::Ptr typeface;
+        const char* family;
+        const char* style;
+    };
     const Face faces[] = {
         { record.interRegular, "Inter", "Regular" },
         { record.interMedium, "Inter", "Medium" },
@@ -59,7 +64,12 @@ TEST (Fonts, NullTypefaceFallsBackToTheDefaultFace)
 
 TEST (Fonts, EmbeddedDataIsTheInstalledFontFiles)
 {
-    struct Resource { const char* data; int size; const char* file; };
+    struct Resource
+    {
+        const char* data;
+        int size;
+        const char* file;
+    };
     const Resource resources[] = {
         { BinaryData::InterRegular_ttf, BinaryData::InterRegular_ttfSize, "Inter-Regular.ttf" },
         { BinaryData::InterMedium_ttf, BinaryData::InterMedium_ttfSize, "Inter-Medium.ttf" },
@@ -80,8 +90,7 @@ TEST (Fonts, EmbeddedDataIsTheInstalledFontFiles)
 
 TEST (Fonts, InterAndSpaceGroteskDrawDifferentGlyphs)
 {
-    auto draw = [] (juce::Typeface::Ptr face)
-    {
+    auto draw = [] (juce::Typeface::Ptr face) {
         juce::Image image (juce::Image::ARGB, 160, 40, true);
         juce::Graphics g (image);
         g.setColour (juce::Colours::white);

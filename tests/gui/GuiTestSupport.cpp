@@ -16,8 +16,7 @@ namespace
 // bare virtual display does not know). The tests install one as a host would.
 int ignoreXError (void*, void*) { return 0; }
 
-const bool xErrorHandlerInstalled = []
-{
+const bool xErrorHandlerInstalled = [] {
     if (auto* x11 = dlopen ("libX11.so.6", RTLD_NOW | RTLD_GLOBAL))
     {
         using Handler = int (*) (void*, void*);
@@ -161,7 +160,7 @@ bool near (juce::Colour actual, juce::Colour expected, int tolerance)
 {
     auto close = [tolerance] (int a, int b) { return std::abs (a - b) <= tolerance; };
     return close (actual.getAlpha(), expected.getAlpha()) && close (actual.getRed(), expected.getRed())
-           && close (actual.getGreen(), expected.getGreen()) && close (actual.getBlue(), expected.getBlue());
+        && close (actual.getGreen(), expected.getGreen()) && close (actual.getBlue(), expected.getBlue());
 }
 } // namespace pelmora::test
 

@@ -68,8 +68,7 @@ TEST_F (KnobFixture, SetUpAsTheEditorNeedsIt)
     EXPECT_FALSE ((bool) slider.getProperties()["bipolar"]);
 
     EXPECT_EQ (slider.getTitle(), "Clap level");
-    EXPECT_EQ (slider.getTooltip(), juce::String (juce::CharPointer_UTF8 (
-                                        "Clap level  \xc2\xb7  drag, scroll or type a value  \xc2\xb7  double-click resets")));
+    EXPECT_EQ (slider.getTooltip(), juce::String (juce::CharPointer_UTF8 ("Clap level  \xc2\xb7  drag, scroll or type a value  \xc2\xb7  double-click resets")));
     auto* box = valueBox (slider);
     ASSERT_NE (box, nullptr);
     EXPECT_EQ (box->getTooltip(), "Click to type a value");
@@ -79,14 +78,20 @@ TEST_F (KnobFixture, SetUpAsTheEditorNeedsIt)
 TEST_F (KnobFixture, KeyboardTable)
 {
     // level: -36 .. 6 dB in 0.1 dB steps, default -4; 0.01 of the range is 0.42 dB
-    struct Case { int key; juce::ModifierKeys mods; float before; float after; };
+    struct Case
+    {
+        int key;
+        juce::ModifierKeys mods;
+        float before;
+        float after;
+    };
     const juce::ModifierKeys shift (juce::ModifierKeys::shiftModifier);
     const Case cases[] = {
         { juce::KeyPress::upKey, {}, -4.0f, -3.6f },
         { juce::KeyPress::rightKey, {}, -4.0f, -3.6f },
         { juce::KeyPress::downKey, {}, -4.0f, -4.4f },
         { juce::KeyPress::leftKey, {}, -4.0f, -4.4f },
-        { juce::KeyPress::upKey, shift, -4.0f, -3.9f },   // a tenth of 0.42 dB, at least one 0.1 dB step
+        { juce::KeyPress::upKey, shift, -4.0f, -3.9f }, // a tenth of 0.42 dB, at least one 0.1 dB step
         { juce::KeyPress::downKey, shift, -4.0f, -4.1f },
         { juce::KeyPress::pageUpKey, {}, -4.0f, 0.2f },
         { juce::KeyPress::pageDownKey, {}, -4.0f, -8.2f },
@@ -204,8 +209,7 @@ TEST_F (KnobFixture, DrawsItsCaptionAndDial)
     test::savePng (dimmed, "knob-level-dimmed");
 
     // caption in the top 15 rows, the 16th row empty
-    auto inked = [] (const juce::Image& image, int row)
-    {
+    auto inked = [] (const juce::Image& image, int row) {
         int n = 0;
         for (int x = 0; x < image.getWidth(); ++x)
             n += image.getPixelAt (x, row).getAlpha() > 40 ? 1 : 0;
@@ -218,8 +222,7 @@ TEST_F (KnobFixture, DrawsItsCaptionAndDial)
     EXPECT_EQ (inked (normal, 15), 0);
 
     // the value text (drawn on a transparent image) turns muted when dimmed
-    auto brightest = [] (const juce::Image& image)
-    {
+    auto brightest = [] (const juce::Image& image) {
         int best = 0;
         for (int y = 72; y < image.getHeight(); ++y)
             for (int x = 0; x < image.getWidth(); ++x)

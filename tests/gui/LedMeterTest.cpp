@@ -42,7 +42,12 @@ float fromDecibels (float db) { return std::pow (10.0f, db / 20.0f); }
 
 TEST (LedMeter, SegmentsLitByPeak)
 {
-    struct Case { const char* name; float peak; int lit; };
+    struct Case
+    {
+        const char* name;
+        float peak;
+        int lit;
+    };
     const float inf = std::numeric_limits<float>::infinity();
     const Case cases[] = {
         { "silence", 0.0f, 0 },

@@ -55,16 +55,35 @@ TEST (LookAndFeel, SetsThePaletteColourIdentifiersAndLeavesTheOthers)
     juce::LookAndFeel_V4 framework;
 
     const std::pair<int, juce::uint32> table[] = {
-        { 0x1005700, 0xff121519 }, { 0x1000281, 0xffe9edf0 }, { 0x1001400, 0xffe9edf0 },
-        { 0x1001700, 0x00000000 }, { 0x1001500, 0x00000000 }, { 0x1001600, 0x6679b8e6 },
-        { 0x1000201, 0xffe9edf0 }, { 0x1000200, 0xff232830 }, { 0x1000202, 0x66e0673f },
-        { 0x1000206, 0xffe0673f }, { 0x1000204, 0xffe0673f }, { 0x1000b00, 0xff232830 },
-        { 0x1000a00, 0xffe9edf0 }, { 0x1000c00, 0xff2c323a }, { 0x1000e00, 0xffa9b1b9 },
-        { 0x1000700, 0xff1a1e23 }, { 0x1000600, 0xffe9edf0 }, { 0x1000601, 0xff6e7782 },
-        { 0x1000900, theme::raised.brighter (0.15f).getARGB() }, { 0x1000800, 0xffffffff },
-        { 0x1000102, 0xffe9edf0 }, { 0x1000103, 0xffffffff }, { 0x1001b00, 0xff232830 },
-        { 0x1001c00, 0xffe9edf0 }, { 0x1001c10, 0xff2c323a }, { 0x1002800, 0x00000000 },
-        { 0x1000400, 0xff232830 }, { 0x1001800, 0xff1a1e23 }, { 0x1001810, 0xffe9edf0 },
+        { 0x1005700, 0xff121519 },
+        { 0x1000281, 0xffe9edf0 },
+        { 0x1001400, 0xffe9edf0 },
+        { 0x1001700, 0x00000000 },
+        { 0x1001500, 0x00000000 },
+        { 0x1001600, 0x6679b8e6 },
+        { 0x1000201, 0xffe9edf0 },
+        { 0x1000200, 0xff232830 },
+        { 0x1000202, 0x66e0673f },
+        { 0x1000206, 0xffe0673f },
+        { 0x1000204, 0xffe0673f },
+        { 0x1000b00, 0xff232830 },
+        { 0x1000a00, 0xffe9edf0 },
+        { 0x1000c00, 0xff2c323a },
+        { 0x1000e00, 0xffa9b1b9 },
+        { 0x1000700, 0xff1a1e23 },
+        { 0x1000600, 0xffe9edf0 },
+        { 0x1000601, 0xff6e7782 },
+        { 0x1000900, theme::raised.brighter (0.15f).getARGB() },
+        { 0x1000800, 0xffffffff },
+        { 0x1000102, 0xffe9edf0 },
+        { 0x1000103, 0xffffffff },
+        { 0x1001b00, 0xff232830 },
+        { 0x1001c00, 0xffe9edf0 },
+        { 0x1001c10, 0xff2c323a },
+        { 0x1002800, 0x00000000 },
+        { 0x1000400, 0xff232830 },
+        { 0x1001800, 0xff1a1e23 },
+        { 0x1001810, 0xffe9edf0 },
         { 0x1001820, 0xff2c323a },
     };
     for (auto& [id, argb] : table)
@@ -117,8 +136,7 @@ TEST (DrawKnob, LargeStyleStartsAboveRadiusSixty)
 
     // The track, read along a ray near the end of the travel, beyond the value arc:
     // 3.4 px thick on the ordinary knob, 6 px on the large one.
-    auto trackWidth = [] (const juce::Image& image)
-    {
+    auto trackWidth = [] (const juce::Image& image) {
         int n = 0;
         for (float d = 30.0f; d < image.getWidth() / 2.0f; d += 0.25f)
             n += near (alongRay (image, endAngle - 0.3f, d), theme::outline, 6) ? 1 : 0;
@@ -138,10 +156,19 @@ TEST (DrawKnob, LargeStyleStartsAboveRadiusSixty)
 
 TEST (DrawKnob, NoValueArcAtTheOrigin)
 {
-    struct Case { float proportion; bool bipolar; bool arc; };
+    struct Case
+    {
+        float proportion;
+        bool bipolar;
+        bool arc;
+    };
     const Case cases[] = {
-        { 0.0f, false, false }, { 0.5f, true, false }, { 0.5005f, true, false },
-        { 1.0f, false, true }, { 0.0f, true, true }, { 0.6f, true, true },
+        { 0.0f, false, false },
+        { 0.5f, true, false },
+        { 0.5005f, true, false },
+        { 1.0f, false, true },
+        { 0.0f, true, true },
+        { 0.6f, true, true },
     };
     for (auto& c : cases)
     {
@@ -183,8 +210,7 @@ TEST (LookAndFeel, TogglePillColoursOnAndOff)
     toggle.getProperties().set ("tint", (int) theme::green.getARGB());
     window.add (toggle, { 10, 6, 120, 28 });
 
-    auto renderToggle = [&] (bool on)
-    {
+    auto renderToggle = [&] (bool on) {
         toggle.setToggleState (on, juce::dontSendNotification);
         auto image = test::render (toggle);
         test::savePng (image, on ? "toggle-on" : "toggle-off");
@@ -210,7 +236,14 @@ TEST (LookAndFeel, ButtonTextColoursByState)
     juce::TextButton button ("MMMM");
     window.add (button, { 10, 10, 120, 30 });
 
-    struct Case { bool primary; bool enabled; bool on; float share; const char* image; };
+    struct Case
+    {
+        bool primary;
+        bool enabled;
+        bool on;
+        float share;
+        const char* image;
+    };
     const Case cases[] = {
         { true, false, false, 0.75f, "button-primary-disabled" },
         { true, true, false, 1.0f, "button-primary" },
@@ -245,8 +278,7 @@ TEST (LookAndFeel, ButtonTextColoursByState)
 
 TEST (DrawPanel, CornersAreAtLeastTenPixels)
 {
-    auto panelImage = [] (float radius)
-    {
+    auto panelImage = [] (float radius) {
         juce::Image image (juce::Image::ARGB, 60, 40, true);
         juce::Graphics g (image);
         g.fillAll (theme::background);

@@ -33,7 +33,11 @@ juce::Component* openMenu()
     return menuIsOpen() ? juce::Component::getCurrentlyModalComponent() : nullptr;
 }
 
-struct MenuItem { juce::String text; bool ticked; };
+struct MenuItem
+{
+    juce::String text;
+    bool ticked;
+};
 
 // The items of the open menu as its item components report them to accessibility clients.
 std::vector<MenuItem> menuItems (juce::Component& menu)

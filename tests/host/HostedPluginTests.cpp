@@ -157,14 +157,37 @@ TEST_P (HostedPlugin, TheTwentyFourParametersWithTheirDefaultsAndABypass)
     auto plugin = load();
     ASSERT_NE (plugin, nullptr);
 
-    struct Expected { const char* name; const char* text; float plain; };
+    struct Expected
+    {
+        const char* name;
+        const char* text;
+        float plain;
+    };
     const Expected expected[] = {
-        { "Kick on", "On", 1 }, { "Kick sound", "Classic House", 0 }, { "Kick rhythm", "Four on the floor", 0 }, { "Kick level", "0.0 dB", 0 },
-        { "Clap on", "On", 1 }, { "Clap sound", "Classic Clap", 0 }, { "Clap rhythm", "2 & 4", 0 }, { "Clap level", "-4.0 dB", -4 },
-        { "Hats on", "On", 1 }, { "Hats sound", "Crisp", 0 }, { "Hats rhythm", "Offbeat open", 0 }, { "Hats level", "-6.0 dB", -6 },
-        { "Stabs on", "On", 1 }, { "Stabs sound", "Deep Chord", 2 }, { "Stabs rhythm", "Offbeats", 0 }, { "Stabs level", "-3.0 dB", -3 },
-        { "Chords", "Deep minor", 0 }, { "Key", "A", 9 }, { "Bars", "4", 2 }, { "Swing", "15 %", 15 }, { "Space", "25 %", 25 },
-        { "Tempo", "124 BPM", 124 }, { "Lights", "Full", 0 }, { "Volume", "-4.0 dB", -4 },
+        { "Kick on", "On", 1 },
+        { "Kick sound", "Classic House", 0 },
+        { "Kick rhythm", "Four on the floor", 0 },
+        { "Kick level", "0.0 dB", 0 },
+        { "Clap on", "On", 1 },
+        { "Clap sound", "Classic Clap", 0 },
+        { "Clap rhythm", "2 & 4", 0 },
+        { "Clap level", "-4.0 dB", -4 },
+        { "Hats on", "On", 1 },
+        { "Hats sound", "Crisp", 0 },
+        { "Hats rhythm", "Offbeat open", 0 },
+        { "Hats level", "-6.0 dB", -6 },
+        { "Stabs on", "On", 1 },
+        { "Stabs sound", "Deep Chord", 2 },
+        { "Stabs rhythm", "Offbeats", 0 },
+        { "Stabs level", "-3.0 dB", -3 },
+        { "Chords", "Deep minor", 0 },
+        { "Key", "A", 9 },
+        { "Bars", "4", 2 },
+        { "Swing", "15 %", 15 },
+        { "Space", "25 %", 25 },
+        { "Tempo", "124 BPM", 124 },
+        { "Lights", "Full", 0 },
+        { "Volume", "-4.0 dB", -4 },
     };
 
     const auto& params = plugin->getParameters();
@@ -239,14 +262,16 @@ void setByName (juce::AudioPluginInstance& plugin, const std::vector<std::pair<c
 TEST_P (HostedPlugin, ARestoreSetsEveryParameterToExactlyTheValueTheStateHolds)
 {
     const std::vector<std::pair<const char*, float>> switchesOff = {
-        { "Kick on", 0.0f }, { "Clap on", 0.0f }, { "Hats on", 0.0f }, { "Stabs on", 0.0f } };
+        { "Kick on", 0.0f }, { "Clap on", 0.0f }, { "Hats on", 0.0f }, { "Stabs on", 0.0f }
+    };
     const std::vector<std::pair<const char*, float>> inBetweenOn = {
-        { "Kick on", 0.7f }, { "Clap on", 0.7f }, { "Hats on", 0.7f }, { "Stabs on", 0.51f },
-        { "Key", 0.83f },     // reads A, as the default
-        { "Swing", 0.151f },  // reads 15 %, as the default
-        { "Volume", 0.6f } };
+        { "Kick on", 0.7f }, { "Clap on", 0.7f }, { "Hats on", 0.7f }, { "Stabs on", 0.51f }, { "Key", 0.83f }, // reads A, as the default
+        { "Swing", 0.151f },                                                                                    // reads 15 %, as the default
+        { "Volume", 0.6f }
+    };
     const std::vector<std::pair<const char*, float>> inBetweenOff = {
-        { "Kick on", 0.3f }, { "Clap on", 0.3f }, { "Hats on", 0.49f }, { "Stabs on", 0.1f }, { "Bars", 0.9f } };
+        { "Kick on", 0.3f }, { "Clap on", 0.3f }, { "Hats on", 0.49f }, { "Stabs on", 0.1f }, { "Bars", 0.9f }
+    };
 
     auto defaults = load();
     auto off = load();
@@ -265,7 +290,13 @@ TEST_P (HostedPlugin, ARestoreSetsEveryParameterToExactlyTheValueTheStateHolds)
     juce::AudioProcessor::copyXmlToBinary (*juce::parseXML (partial), partialChunk);
     const auto partialState = hostStateWithComponentChunk (partialChunk);
 
-    struct Case { const char* label; const std::vector<std::pair<const char*, float>>& before; const juce::MemoryBlock& state; juce::AudioPluginInstance& expected; };
+    struct Case
+    {
+        const char* label;
+        const std::vector<std::pair<const char*, float>>& before;
+        const juce::MemoryBlock& state;
+        juce::AudioPluginInstance& expected;
+    };
     std::vector<Case> cases {
         { "defaults after in-between values that read the same", inBetweenOn, defaultState, *defaults },
         { "switches off after in-between values that read Off", inBetweenOff, offState, *off },
@@ -398,8 +429,7 @@ TEST_P (HostedPlugin, TheBundleCarriesThePluginsAndTheFontsLicences)
 // play head gives the same audio, sample for sample, in both formats.
 TEST (HostedFormats, TheLv2PlaysWhatTheVst3PlaysForTheSamePlayHead)
 {
-    auto render = [] (Format format, const char* bundle)
-    {
+    auto render = [] (Format format, const char* bundle) {
         juce::String error;
         auto plugin = pelmora::hosting::load ({ format, bundle }, 44100.0, 256, error);
         EXPECT_NE (plugin, nullptr) << error;

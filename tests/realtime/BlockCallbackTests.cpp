@@ -127,8 +127,7 @@ TEST_P (BlockCallback, NeitherAllocatesNorLocks)
 }
 
 INSTANTIATE_TEST_SUITE_P (Transports, BlockCallback, ::testing::ValuesIn (transports),
-                          [] (const auto& testInfo)
-                          {
+                          [] (const auto& testInfo) {
                               std::string name;
                               for (const char* c = testInfo.param.name; *c != 0; ++c)
                                   if (std::isalnum ((unsigned char) *c))

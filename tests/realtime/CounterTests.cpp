@@ -16,7 +16,10 @@ namespace
 // Keeps the compiler from eliding an allocation whose result is never used.
 void keep (const void* p)
 {
-    asm volatile ("" : : "g"(p) : "memory");
+    asm volatile(""
+                 :
+                 : "g"(p)
+                 : "memory");
 }
 } // namespace
 
@@ -31,7 +34,7 @@ TEST (Counters, SeeEveryKindOfHeapAllocation)
     juce::AudioBuffer<float> buffer (2, 100);
     std::vector<int> grown (1000);
     for (const void* p : std::initializer_list<const void*> { fromNew, fromMalloc, fromCalloc, (const void*) fromHeapBlock.get(),
-                           (const void*) buffer.getReadPointer (0), (const void*) grown.data() })
+                                                              (const void*) buffer.getReadPointer (0), (const void*) grown.data() })
         keep (p);
     const auto seen = counter.count();
 

@@ -107,8 +107,7 @@ TEST (HazeTextures, FixedPicturesThatTileSeamlessly)
         // Across the wrap the haze changes no more than over the same distance inside
         // the texture. The step spans two columns because the renderer's edge
         // anti-aliasing leaves the very last column a little fainter.
-        auto columnStep = [&texture] (int from, int to)
-        {
+        auto columnStep = [&texture] (int from, int to) {
             double sum = 0.0;
             for (int y = 0; y < texture.getHeight(); ++y)
                 sum += std::abs ((int) texture.getPixelAt (from, y).getAlpha() - (int) texture.getPixelAt (to, y).getAlpha());

@@ -42,13 +42,17 @@ TEST (StageAnimation, FirstTickAdvancesOneFrame)
 
 TEST (StageAnimation, StepIsTheClockDifferenceLimitedToATenthOfASecond)
 {
-    struct Case { double gapMs; double expectedSeconds; };
+    struct Case
+    {
+        double gapMs;
+        double expectedSeconds;
+    };
     const Case cases[] = {
         { 33.0, 0.033 },
         { 100.0, 0.1 },
-        { 2000.0, 0.1 },   // window hidden or host stalled
+        { 2000.0, 0.1 }, // window hidden or host stalled
         { 0.0, 0.0 },
-        { -500.0, 0.0 },   // clock went backwards
+        { -500.0, 0.0 }, // clock went backwards
     };
 
     for (const auto& c : cases)
@@ -78,7 +82,7 @@ TEST (StageAnimation, BeatEasesTowardsTheHostAndJumpsOnRelocation)
     animation.tick (in, 50.0);
     EXPECT_EQ (animation.beatPosition, 8.0);
 
-    in.playing = false;     // stopped: the beat stands still
+    in.playing = false; // stopped: the beat stands still
     in.positionBeats = 0.0;
     animation.tick (in, 100.0);
     EXPECT_EQ (animation.beatPosition, 8.0);
@@ -87,7 +91,12 @@ TEST (StageAnimation, BeatEasesTowardsTheHostAndJumpsOnRelocation)
 
 TEST (StageAnimation, EnergyTargetFollowsThePartsThatAreOn)
 {
-    struct Case { bool playing; std::array<float, 4> on; float target; };
+    struct Case
+    {
+        bool playing;
+        std::array<float, 4> on;
+        float target;
+    };
     const Case cases[] = {
         { true, { 1, 1, 1, 1 }, 1.0f },
         { true, { 0, 0, 0, 0 }, 0.1f },
@@ -187,7 +196,11 @@ TEST (StageAnimation, TriggerCounterThatWrapsStillRegisters)
 
 TEST (StageAnimation, ChordChangeCrossFadesTheLightsOverThreeSecondsCalmAndAFractionFull)
 {
-    struct Case { float lights; double fadeSeconds; };
+    struct Case
+    {
+        float lights;
+        double fadeSeconds;
+    };
     for (const auto& c : { Case { 1.0f, 3.0 }, Case { 0.0f, 0.6 } })
     {
         StageAnimation animation ({});
@@ -215,7 +228,12 @@ TEST (StageAnimation, ChordChangeCrossFadesTheLightsOverThreeSecondsCalmAndAFrac
 
 TEST (StageAnimation, SceneIsChordSlotPlusProgressionModuloSix)
 {
-    struct Case { int chord; float progression; int scene; };
+    struct Case
+    {
+        int chord;
+        float progression;
+        int scene;
+    };
     const Case cases[] = { { 0, 0.0f, 0 }, { 3, 0.0f, 3 }, { 3, 2.0f, 5 }, { 3, 5.0f, 2 }, { 1, 5.9f, 0 } };
     for (const auto& c : cases)
     {

@@ -247,7 +247,7 @@ TEST_F (StageRenderTest, ClapFlashLightensTheViewUnlessCalm)
 
         double now = playGroove (p, { &withClap, &withoutClap }, 3.0, false);
         now += frameMs;
-        withoutClap.tick (now);  // the same moment, before the clap
+        withoutClap.tick (now); // the same moment, before the clap
         addNotes (p, 1);
         withClap.tick (now);
 
@@ -281,8 +281,7 @@ TEST_F (StageRenderTest, ClapFlashLightensTheViewUnlessCalm)
 
         // The vignette lies over the flash: in the corners the flash shows at about
         // 40 % of its strength in the middle of the view.
-        const auto relativeLift = [&] (Region r)
-        {
+        const auto relativeLift = [&] (Region r) {
             const double before = meanBrightness (plain, r);
             return (meanBrightness (flash, r) - before) / (255.0 - before);
         };

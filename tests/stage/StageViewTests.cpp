@@ -81,7 +81,13 @@ TEST_F (StageViewTest, FollowsThePartSwitchesTheLightsAndTheChords)
 
 TEST_F (StageViewTest, StatusReadOutNamesTheTransportAndTheRoundedTempo)
 {
-    struct Case { bool playing; bool host; double bpm; const char* text; };
+    struct Case
+    {
+        bool playing;
+        bool host;
+        double bpm;
+        const char* text;
+    };
     const Case cases[] = {
         { false, false, 124.0, "PRESS PLAY OR START YOUR DAW" },
         { true, true, 123.6, "LIVE  124 BPM  FROM YOUR DAW" },
@@ -121,7 +127,12 @@ TEST_F (StageViewTest, BarBeatReadOutWrapsTheBeatIntoTheLoop)
 
 TEST (StageReadOuts, BarAndBeatForEachLoopLength)
 {
-    struct Case { double position; int bars; const char* text; };
+    struct Case
+    {
+        double position;
+        int bars;
+        const char* text;
+    };
     const Case cases[] = {
         { 0.0, 4, "BAR 1 / 4   BEAT 1" },
         { 3.99, 4, "BAR 1 / 4   BEAT 4" },

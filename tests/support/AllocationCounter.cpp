@@ -31,7 +31,7 @@ inline void noteAllocation (const void* caller = nullptr) noexcept
 
 #if PELMORA_SANITIZER_OWNS_MALLOC
 
-#include <sanitizer/allocator_interface.h>
+ #include <sanitizer/allocator_interface.h>
 
 namespace
 {
@@ -46,77 +46,77 @@ void freeHook (const volatile void*) {}
 // glibc's allocator under its internal names; everything below forwards to it.
 extern "C"
 {
-void* __libc_malloc (std::size_t);
-void* __libc_calloc (std::size_t, std::size_t);
-void* __libc_realloc (void*, std::size_t);
-void __libc_free (void*);
-void* __libc_memalign (std::size_t, std::size_t);
-void* __libc_valloc (std::size_t);
-void* __libc_pvalloc (std::size_t);
+    void* __libc_malloc (std::size_t);
+    void* __libc_calloc (std::size_t, std::size_t);
+    void* __libc_realloc (void*, std::size_t);
+    void __libc_free (void*);
+    void* __libc_memalign (std::size_t, std::size_t);
+    void* __libc_valloc (std::size_t);
+    void* __libc_pvalloc (std::size_t);
 }
 
-#define PELMORA_EXPORTED __attribute__ ((visibility ("default")))
+ #define PELMORA_EXPORTED __attribute__ ((visibility ("default")))
 
 extern "C"
 {
-PELMORA_EXPORTED void* malloc (std::size_t size) noexcept
-{
-    noteAllocation (PELMORA_CALLER);
-    return __libc_malloc (size);
-}
+    PELMORA_EXPORTED void* malloc (std::size_t size) noexcept
+    {
+        noteAllocation (PELMORA_CALLER);
+        return __libc_malloc (size);
+    }
 
-PELMORA_EXPORTED void* calloc (std::size_t count, std::size_t size) noexcept
-{
-    noteAllocation (PELMORA_CALLER);
-    return __libc_calloc (count, size);
-}
+    PELMORA_EXPORTED void* calloc (std::size_t count, std::size_t size) noexcept
+    {
+        noteAllocation (PELMORA_CALLER);
+        return __libc_calloc (count, size);
+    }
 
-PELMORA_EXPORTED void* realloc (void* pointer, std::size_t size) noexcept
-{
-    noteAllocation (PELMORA_CALLER);
-    return __libc_realloc (pointer, size);
-}
+    PELMORA_EXPORTED void* realloc (void* pointer, std::size_t size) noexcept
+    {
+        noteAllocation (PELMORA_CALLER);
+        return __libc_realloc (pointer, size);
+    }
 
-PELMORA_EXPORTED void free (void* pointer) noexcept
-{
-    __libc_free (pointer);
-}
+    PELMORA_EXPORTED void free (void* pointer) noexcept
+    {
+        __libc_free (pointer);
+    }
 
-PELMORA_EXPORTED void* memalign (std::size_t alignment, std::size_t size) noexcept
-{
-    noteAllocation (PELMORA_CALLER);
-    return __libc_memalign (alignment, size);
-}
+    PELMORA_EXPORTED void* memalign (std::size_t alignment, std::size_t size) noexcept
+    {
+        noteAllocation (PELMORA_CALLER);
+        return __libc_memalign (alignment, size);
+    }
 
-PELMORA_EXPORTED void* aligned_alloc (std::size_t alignment, std::size_t size) noexcept
-{
-    noteAllocation (PELMORA_CALLER);
-    return __libc_memalign (alignment, size);
-}
+    PELMORA_EXPORTED void* aligned_alloc (std::size_t alignment, std::size_t size) noexcept
+    {
+        noteAllocation (PELMORA_CALLER);
+        return __libc_memalign (alignment, size);
+    }
 
-PELMORA_EXPORTED int posix_memalign (void** result, std::size_t alignment, std::size_t size) noexcept
-{
-    noteAllocation (PELMORA_CALLER);
-    if (alignment % sizeof (void*) != 0 || (alignment & (alignment - 1)) != 0)
-        return EINVAL;
-    void* p = __libc_memalign (alignment, size);
-    if (p == nullptr)
-        return ENOMEM;
-    *result = p;
-    return 0;
-}
+    PELMORA_EXPORTED int posix_memalign (void** result, std::size_t alignment, std::size_t size) noexcept
+    {
+        noteAllocation (PELMORA_CALLER);
+        if (alignment % sizeof (void*) != 0 || (alignment & (alignment - 1)) != 0)
+            return EINVAL;
+        void* p = __libc_memalign (alignment, size);
+        if (p == nullptr)
+            return ENOMEM;
+        *result = p;
+        return 0;
+    }
 
-PELMORA_EXPORTED void* valloc (std::size_t size) noexcept
-{
-    noteAllocation (PELMORA_CALLER);
-    return __libc_valloc (size);
-}
+    PELMORA_EXPORTED void* valloc (std::size_t size) noexcept
+    {
+        noteAllocation (PELMORA_CALLER);
+        return __libc_valloc (size);
+    }
 
-PELMORA_EXPORTED void* pvalloc (std::size_t size) noexcept
-{
-    noteAllocation (PELMORA_CALLER);
-    return __libc_pvalloc (size);
-}
+    PELMORA_EXPORTED void* pvalloc (std::size_t size) noexcept
+    {
+        noteAllocation (PELMORA_CALLER);
+        return __libc_pvalloc (size);
+    }
 }
 
 #endif

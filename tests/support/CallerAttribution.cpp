@@ -19,7 +19,7 @@ namespace
 struct CodeRange
 {
     std::uintptr_t start, end;
-    bool operator< (const CodeRange& other) const { return start < other.start; }
+    bool operator<(const CodeRange& other) const { return start < other.start; }
 };
 
 // Built once, by the first attribution, and never changed after: the audio thread

@@ -66,39 +66,39 @@ struct EarlyLookup
 } earlyLookup;
 } // namespace
 
-#define PELMORA_EXPORTED __attribute__ ((visibility ("default")))
+ #define PELMORA_EXPORTED __attribute__ ((visibility ("default")))
 
 extern "C"
 {
-PELMORA_EXPORTED int pthread_mutex_lock (pthread_mutex_t* mutex) noexcept
-{
-    noteLock (mutex);
-    return nextDefinition (realMutexLock, "pthread_mutex_lock") (mutex);
-}
+    PELMORA_EXPORTED int pthread_mutex_lock (pthread_mutex_t* mutex) noexcept
+    {
+        noteLock (mutex);
+        return nextDefinition (realMutexLock, "pthread_mutex_lock") (mutex);
+    }
 
-PELMORA_EXPORTED int pthread_mutex_trylock (pthread_mutex_t* mutex) noexcept
-{
-    noteLock (mutex);
-    return nextDefinition (realMutexTryLock, "pthread_mutex_trylock") (mutex);
-}
+    PELMORA_EXPORTED int pthread_mutex_trylock (pthread_mutex_t* mutex) noexcept
+    {
+        noteLock (mutex);
+        return nextDefinition (realMutexTryLock, "pthread_mutex_trylock") (mutex);
+    }
 
-PELMORA_EXPORTED int pthread_mutex_timedlock (pthread_mutex_t* mutex, const timespec* timeout) noexcept
-{
-    noteLock (mutex);
-    return nextDefinition (realMutexTimedLock, "pthread_mutex_timedlock") (mutex, timeout);
-}
+    PELMORA_EXPORTED int pthread_mutex_timedlock (pthread_mutex_t* mutex, const timespec* timeout) noexcept
+    {
+        noteLock (mutex);
+        return nextDefinition (realMutexTimedLock, "pthread_mutex_timedlock") (mutex, timeout);
+    }
 
-PELMORA_EXPORTED int pthread_rwlock_rdlock (pthread_rwlock_t* lock) noexcept
-{
-    noteLock (lock);
-    return nextDefinition (realReadLock, "pthread_rwlock_rdlock") (lock);
-}
+    PELMORA_EXPORTED int pthread_rwlock_rdlock (pthread_rwlock_t* lock) noexcept
+    {
+        noteLock (lock);
+        return nextDefinition (realReadLock, "pthread_rwlock_rdlock") (lock);
+    }
 
-PELMORA_EXPORTED int pthread_rwlock_wrlock (pthread_rwlock_t* lock) noexcept
-{
-    noteLock (lock);
-    return nextDefinition (realWriteLock, "pthread_rwlock_wrlock") (lock);
-}
+    PELMORA_EXPORTED int pthread_rwlock_wrlock (pthread_rwlock_t* lock) noexcept
+    {
+        noteLock (lock);
+        return nextDefinition (realWriteLock, "pthread_rwlock_wrlock") (lock);
+    }
 }
 
 #endif

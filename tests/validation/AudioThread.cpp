@@ -6,13 +6,12 @@ namespace pelmora::validate
 {
 AudioThread::AudioThread (std::function<bool()> block)
     : processOne (std::move (block)),
-      thread ([this]
-              {
-                  while (! stopRequested.load() && processOne())
-                  {
-                  }
-                  running.store (false);
-              })
+      thread ([this] {
+          while (! stopRequested.load() && processOne())
+          {
+          }
+          running.store (false);
+      })
 {
 }
 

@@ -61,8 +61,7 @@ void midiIsIgnored (CheckContext& context)
     plain->beforeBlock = playingAt (124.0).apply;
     auto transport = playingAt (124.0).apply;
     juce::Random random (context.options.seed);
-    flooded->beforeBlock = [&] (PluginHarness& h, juce::int64 block, int n)
-    {
+    flooded->beforeBlock = [&] (PluginHarness& h, juce::int64 block, int n) {
         transport (h, block, n);
         addRandomMidi (h.midiIn, random, n);
     };
@@ -82,8 +81,7 @@ void midiIsIgnored (CheckContext& context)
             }
     }
 
-    context.expect (differingBlocks == 0, juce::String (differingBlocks) + " of " + juce::String (blocks)
-                                              + " blocks differ between an instance given MIDI and one given none");
+    context.expect (differingBlocks == 0, juce::String (differingBlocks) + " of " + juce::String (blocks) + " blocks differ between an instance given MIDI and one given none");
     const auto stats = flooded->takeStats();
     context.expectClean (stats, "MIDI input");
     context.expectClean (plain->takeStats(), "the instance without MIDI");

@@ -27,8 +27,7 @@ void bypassOnAndOff (CheckContext& context)
 
     auto transport = playingAt (124.0).apply;
     bool bypassed = false;
-    harness->beforeBlock = [&] (PluginHarness& h, juce::int64 block, int n)
-    {
+    harness->beforeBlock = [&] (PluginHarness& h, juce::int64 block, int n) {
         transport (h, block, n);
         if (block % 24 == 0)
         {
@@ -56,18 +55,16 @@ void bypassOnAndOff (CheckContext& context)
     bool toggled = false;
     harness->beforeBlock = transport;
     juce::int64 done = 0;
-    AudioThread audio ([&]
-                       {
-                           harness->process (256);
-                           return ++done < context.byLevel (400, 2000, 10000);
-                       });
-    audio.runWhile ([&]
-                    {
-                        bypass->beginChangeGesture();
-                        bypass->setValueNotifyingHost (context.random.nextBool() ? 1.0f : 0.0f);
-                        bypass->endChangeGesture();
-                        toggled = true;
-                    });
+    AudioThread audio ([&] {
+        harness->process (256);
+        return ++done < context.byLevel (400, 2000, 10000);
+    });
+    audio.runWhile ([&] {
+        bypass->beginChangeGesture();
+        bypass->setValueNotifyingHost (context.random.nextBool() ? 1.0f : 0.0f);
+        bypass->endChangeGesture();
+        toggled = true;
+    });
     bypass->setValueNotifyingHost (0.0f);
     context.expect (toggled, "the message thread never toggled bypass");
     context.expectClean (harness->takeStats(), "bypass toggled from the message thread");

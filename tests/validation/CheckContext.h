@@ -30,13 +30,13 @@ public:
     // for what the VST3 interface does not let a host do.
     std::unique_ptr<PluginHarness> openInProcess (double sampleRate, int blockSize);
 
-    void fail (const juce::String& message);                // any thread
+    void fail (const juce::String& message); // any thread
     void expect (bool condition, const juce::String& message);
     // Fails with the stats' problems (non-finite or out-of-range output, audio-thread
     // allocations or locks), naming the situation.
     void expectClean (const BlockStats& stats, const juce::String& situation);
 
-    void note (const juce::String& line);                  // printed under the check's result
+    void note (const juce::String& line); // printed under the check's result
 
     juce::StringArray failures() const;
     juce::StringArray notes() const;
@@ -71,5 +71,5 @@ void addBypassChecks (std::vector<Check>&);
 void addBusAndMidiChecks (std::vector<Check>&);
 void addEditorChecks (std::vector<Check>&);
 void addRealtimeChecks (std::vector<Check>&);
-void addRealtimeTotalsCheck (std::vector<Check>&);   // goes last
+void addRealtimeTotalsCheck (std::vector<Check>&); // goes last
 } // namespace pelmora::validate

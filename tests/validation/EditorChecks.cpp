@@ -70,13 +70,12 @@ void editorWhilePlaying (CheckContext& context)
     second->beforeBlock = playingAt (124.0).apply;
 
     std::atomic<bool> keepPlaying { true };
-    AudioThread audio ([&]
-                       {
-                           harness->process (256);
-                           second->process (512);
-                           std::this_thread::sleep_for (std::chrono::microseconds (500));
-                           return keepPlaying.load();
-                       });
+    AudioThread audio ([&] {
+        harness->process (256);
+        second->process (512);
+        std::this_thread::sleep_for (std::chrono::microseconds (500));
+        return keepPlaying.load();
+    });
 
     const int openings = context.byLevel (6, 20, 60);
     auto parameters = harness->plugin().getParameters();

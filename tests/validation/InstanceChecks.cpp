@@ -18,7 +18,7 @@ void oneAfterAnother (CheckContext& context)
         if (harness == nullptr)
             return;
         harness->beforeBlock = playingAt (124.0).apply;
-        harness->processBlocks (i % 4 == 0 ? 0 : 8, 256);   // some are closed without ever processing
+        harness->processBlocks (i % 4 == 0 ? 0 : 8, 256); // some are closed without ever processing
         context.expectClean (harness->takeStats(), "instance " + juce::String (i));
     }
     context.note (juce::String (count) + " instances opened, processed and closed");
@@ -44,24 +44,22 @@ void sideBySide (CheckContext& context)
     // while the message thread opens and closes further instances.
     const juce::int64 rounds = context.byLevel (400, 1600, 6400);
     juce::int64 round = 0;
-    AudioThread audio ([&]
-                       {
-                           for (auto& h : harnesses)
-                               h->process (h->preparedBlockSize());
-                           return ++round < rounds;
-                       });
+    AudioThread audio ([&] {
+        for (auto& h : harnesses)
+            h->process (h->preparedBlockSize());
+        return ++round < rounds;
+    });
 
     int extraInstances = 0;
-    audio.runWhile ([&]
-                    {
-                        if (auto extra = context.open (48000.0, 128))
-                        {
-                            extra->beforeBlock = playingAt (124.0).apply;
-                            extra->processBlocks (4, 128);
-                            context.expectClean (extra->takeStats(), "an instance opened while others played");
-                            ++extraInstances;
-                        }
-                    });
+    audio.runWhile ([&] {
+        if (auto extra = context.open (48000.0, 128))
+        {
+            extra->beforeBlock = playingAt (124.0).apply;
+            extra->processBlocks (4, 128);
+            context.expectClean (extra->takeStats(), "an instance opened while others played");
+            ++extraInstances;
+        }
+    });
 
     for (size_t i = 0; i < harnesses.size(); ++i)
     {

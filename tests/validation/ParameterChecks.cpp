@@ -71,19 +71,17 @@ void automationOnTheAudioThread (CheckContext& context)
     auto transport = playingAt (126.0).apply;
     juce::Random random (context.options.seed);
 
-    harness->beforeBlock = [&] (PluginHarness& h, juce::int64 block, int n)
-    {
+    harness->beforeBlock = [&] (PluginHarness& h, juce::int64 block, int n) {
         transport (h, block, n);
         randomAutomation (parameters, random);
     };
 
     const auto blocks = (juce::int64) (context.byLevel (20, 60, 600) * 44100.0 / 256.0);
     juce::int64 done = 0;
-    AudioThread audio ([&]
-                       {
-                           harness->process (1 + random.nextInt (512));
-                           return ++done < blocks;
-                       });
+    AudioThread audio ([&] {
+        harness->process (1 + random.nextInt (512));
+        return ++done < blocks;
+    });
     audio.runWhile();
     context.expectClean (harness->takeStats(), "random automation of every parameter in every block");
 }
@@ -98,34 +96,31 @@ void automationFromOtherThreads (CheckContext& context)
 
     const auto blocks = (juce::int64) (context.byLevel (12, 60, 300) * 48000.0 / 128.0);
     juce::int64 done = 0;
-    AudioThread audio ([&]
-                       {
-                           harness->process (128);
-                           return ++done < blocks;
-                       });
+    AudioThread audio ([&] {
+        harness->process (128);
+        return ++done < blocks;
+    });
 
     // A second thread automates as fast as it can while the audio thread plays...
     std::atomic<bool> stop { false };
     std::atomic<int> automated { 0 };
-    std::thread automation ([&]
-                            {
-                                juce::Random random (context.options.seed + 17);
-                                while (! stop.load())
-                                {
-                                    randomAutomation (parameters, random);
-                                    automated.fetch_add (1);
-                                    std::this_thread::yield();
-                                }
-                            });
+    std::thread automation ([&] {
+        juce::Random random (context.options.seed + 17);
+        while (! stop.load())
+        {
+            randomAutomation (parameters, random);
+            automated.fetch_add (1);
+            std::this_thread::yield();
+        }
+    });
 
     // ...and the message thread moves controls as a user does, with gestures.
-    audio.runWhile ([&]
-                    {
-                        auto* parameter = parameters[context.random.nextInt (parameters.size())];
-                        parameter->beginChangeGesture();
-                        parameter->setValueNotifyingHost (context.random.nextFloat());
-                        parameter->endChangeGesture();
-                    });
+    audio.runWhile ([&] {
+        auto* parameter = parameters[context.random.nextInt (parameters.size())];
+        parameter->beginChangeGesture();
+        parameter->setValueNotifyingHost (context.random.nextFloat());
+        parameter->endChangeGesture();
+    });
 
     stop.store (true);
     automation.join();

@@ -30,7 +30,7 @@ juce::String ParameterRanges::problemsIn (const juce::XmlElement& state) const
         const auto& r = found->second;
         const double value = param->getDoubleAttribute ("value", std::nan (""));
         const bool onStep = r.interval <= 0.0f
-                         || std::abs (std::remainder (value - r.start, (double) r.interval)) < 1.0e-3 * r.interval;
+            || std::abs (std::remainder (value - r.start, (double) r.interval)) < 1.0e-3 * r.interval;
 
         if (! std::isfinite (value) || value < r.start || value > r.end || ! onStep)
             problems.add (id + " = " + param->getStringAttribute ("value"));

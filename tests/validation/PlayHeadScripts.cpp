@@ -20,14 +20,13 @@ PlayHeadScript moving (const juce::String& name, double bpm, double startBeats,
                        std::function<double (double position, double blockBeats, juce::int64 block)> step)
 {
     auto position = std::make_shared<double> (startBeats);
-    return { name, [=] (PluginHarness& h, juce::int64 block, int n)
-             {
-                 if (block == 0)
-                     *position = startBeats;
-                 h.playHead.hasPosition = true;
-                 h.playHead.set (true, bpm, *position);
-                 *position = step (*position, beatsIn (n, std::isfinite (bpm) && bpm > 0 ? bpm : 120.0, h.sampleRate()), block);
-             } };
+    return { name, [=] (PluginHarness& h, juce::int64 block, int n) {
+                if (block == 0)
+                    *position = startBeats;
+                h.playHead.hasPosition = true;
+                h.playHead.set (true, bpm, *position);
+                *position = step (*position, beatsIn (n, std::isfinite (bpm) && bpm > 0 ? bpm : 120.0, h.sampleRate()), block);
+            } };
 }
 } // namespace
 
@@ -48,23 +47,20 @@ std::vector<PlayHeadScript> awkwardPlayHeads (juce::int64 seed)
 
     auto random = std::make_shared<juce::Random> (seed);
     scripts.push_back (moving ("jumping to random positions", 124.0, 0.0,
-                               [random] (double position, double blockBeats, juce::int64 block)
-                               {
+                               [random] (double position, double blockBeats, juce::int64 block) {
                                    if (block % 3 == 2)
                                        return (random->nextDouble() - 0.1) * 4096.0;
                                    return position + blockBeats;
                                }));
 
     scripts.push_back (moving ("looping over two bars", 128.0, 6.0,
-                               [] (double position, double blockBeats, juce::int64)
-                               {
+                               [] (double position, double blockBeats, juce::int64) {
                                    const double next = position + blockBeats;
                                    return next >= 8.0 ? next - 8.0 : next;
                                }));
 
     scripts.push_back (moving ("looping over a few samples", 128.0, 3.999,
-                               [] (double position, double blockBeats, juce::int64)
-                               {
+                               [] (double position, double blockBeats, juce::int64) {
                                    const double next = position + blockBeats;
                                    return next >= 4.0 ? 3.999 : next;
                                }));
@@ -79,8 +75,7 @@ std::vector<PlayHeadScript> awkwardPlayHeads (juce::int64 seed)
                                [] (double position, double blockBeats, juce::int64) { return position + blockBeats; }));
 
     scripts.push_back (moving ("positions that are not numbers", 124.0, 0.0,
-                               [] (double position, double blockBeats, juce::int64 block)
-                               {
+                               [] (double position, double blockBeats, juce::int64 block) {
                                    const double odd[] = { nan, infinity, -infinity, 1.0e300, -1.0e300 };
                                    return block % 2 == 0 ? odd[(block / 2) % 5] : position + blockBeats;
                                }));
@@ -89,27 +84,23 @@ std::vector<PlayHeadScript> awkwardPlayHeads (juce::int64 seed)
         scripts.push_back (moving ("playing at an odd tempo of " + juce::String (tempo), tempo, 0.0,
                                    [] (double position, double blockBeats, juce::int64) { return position + blockBeats; }));
 
-    scripts.push_back ({ "no position at all", [] (PluginHarness& h, juce::int64, int)
-                         {
-                             h.playHead.hasPosition = false;
-                         } });
+    scripts.push_back ({ "no position at all", [] (PluginHarness& h, juce::int64, int) {
+                            h.playHead.hasPosition = false;
+                        } });
 
-    scripts.push_back ({ "playing without a musical position", [] (PluginHarness& h, juce::int64, int)
-                         {
-                             h.playHead.hasPosition = true;
-                             h.playHead.set (true, 124.0, {});
-                         } });
+    scripts.push_back ({ "playing without a musical position", [] (PluginHarness& h, juce::int64, int) {
+                            h.playHead.hasPosition = true;
+                            h.playHead.set (true, 124.0, {});
+                        } });
 
-    scripts.push_back ({ "stopped with a tempo", [] (PluginHarness& h, juce::int64 block, int)
-                         {
-                             h.playHead.hasPosition = true;
-                             h.playHead.set (false, 96.0, (double) block);
-                         } });
+    scripts.push_back ({ "stopped with a tempo", [] (PluginHarness& h, juce::int64 block, int) {
+                            h.playHead.hasPosition = true;
+                            h.playHead.set (false, 96.0, (double) block);
+                        } });
 
     auto position = std::make_shared<double> (0.0);
     scripts.push_back ({ "starting and stopping, position reported now and then",
-                         [position] (PluginHarness& h, juce::int64 block, int n)
-                         {
+                         [position] (PluginHarness& h, juce::int64 block, int n) {
                              const bool playing = (block / 7) % 2 == 0;
                              h.playHead.hasPosition = block % 11 != 5;
                              h.playHead.set (playing, block % 13 == 0 ? juce::Optional<double>() : juce::Optional<double> (122.0),

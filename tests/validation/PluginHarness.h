@@ -56,9 +56,9 @@ private:
     void inspectOutput (int numSamples);
 
     std::unique_ptr<juce::AudioProcessor> instance;
-    std::unique_ptr<test::ScopedCallerAttribution> attribution;   // for a hosted instance: count the module's code only
+    std::unique_ptr<test::ScopedCallerAttribution> attribution; // for a hosted instance: count the module's code only
     juce::AudioBuffer<float> buffer;
-    juce::AudioBuffer<float> output;   // a view of the last block, for the checks to read
+    juce::AudioBuffer<float> output; // a view of the last block, for the checks to read
     juce::MidiBuffer midi;
     BlockStats stats;
     juce::int64 blocksSincePrepare = 0;

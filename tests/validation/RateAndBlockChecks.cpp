@@ -70,8 +70,7 @@ void blocksLongerThanPrepared (CheckContext& context)
                 }
 
             const auto stats = harness->takeStats();
-            context.expectClean (stats, juce::String (rate / 1000.0, 2) + " kHz prepared for " + juce::String (prepared)
-                                            + ", with longer blocks");
+            context.expectClean (stats, juce::String (rate / 1000.0, 2) + " kHz prepared for " + juce::String (prepared) + ", with longer blocks");
             context.expect (stats.peak > 0.01f, "longer blocks at " + juce::String (rate) + " Hz: nothing sounded");
             context.expect (stats.oversizedAllocations > 0, "growing the render buffer went unseen by the allocation counter");
         }

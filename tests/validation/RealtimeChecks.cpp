@@ -16,7 +16,10 @@ namespace
 // Keeps the compiler from eliding an allocation whose result is never used.
 void keep (const void* p)
 {
-    asm volatile ("" : : "g"(p) : "memory");
+    asm volatile(""
+                 :
+                 : "g"(p)
+                 : "memory");
 }
 
 void countersSeeDeliberateAllocationsAndLocks (CheckContext& context)
@@ -98,8 +101,7 @@ void audioThreadTotals (CheckContext& context)
     }
 
     context.expect (total.preparedSizeBlocks > 0, "no block was processed within the prepared size");
-    context.expect (total.allocations == 0, juce::String (total.allocations) + " heap allocations on the audio thread in "
-                                                + juce::String (total.preparedSizeBlocks) + " blocks within the prepared size");
+    context.expect (total.allocations == 0, juce::String (total.allocations) + " heap allocations on the audio thread in " + juce::String (total.preparedSizeBlocks) + " blocks within the prepared size");
     context.expect (total.locks == 0, "the plug-in's code took " + juce::String (total.locks) + " locks on the audio thread");
     context.expectClean (total, "the whole suite");
     context.note (juce::String (total.allocations) + " allocations, " + juce::String (total.locks) + " locks in "

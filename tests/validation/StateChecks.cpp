@@ -52,8 +52,7 @@ void expectExactRoundTrip (CheckContext& context, PluginHarness& from, PluginHar
 
     const auto a = componentChunk (first), b = componentChunk (second);
     context.expect (! a.isEmpty(), situation + ": the saved state has no plug-in chunk");
-    context.expect (a == b, situation + ": the plug-in's state changed on the round trip\n      saved:    "
-                                + a.toString().substring (8, 400) + "\n      restored: " + b.toString().substring (8, 400));
+    context.expect (a == b, situation + ": the plug-in's state changed on the round trip\n      saved:    " + a.toString().substring (8, 400) + "\n      restored: " + b.toString().substring (8, 400));
     const auto fromTexts = valueTexts (from.plugin()), toTexts = valueTexts (to.plugin());
     juce::StringArray differences;
     for (int i = 0; i < juce::jmin (fromTexts.size(), toTexts.size()); ++i)
@@ -123,8 +122,7 @@ void saveAndRestoreWhilePlaying (CheckContext& context)
     auto parameters = harness->plugin().getParameters();
     auto transport = playingAt (124.0).apply;
     juce::Random audioRandom (context.options.seed + 3);
-    harness->beforeBlock = [&] (PluginHarness& h, juce::int64 block, int n)
-    {
+    harness->beforeBlock = [&] (PluginHarness& h, juce::int64 block, int n) {
         transport (h, block, n);
         if (block % 5 == 0)
             parameters[audioRandom.nextInt (24)]->setValue (audioRandom.nextFloat());
@@ -132,26 +130,24 @@ void saveAndRestoreWhilePlaying (CheckContext& context)
 
     const auto blocks = (juce::int64) (context.byLevel (8, 30, 120) * 48000.0 / 256.0);
     juce::int64 done = 0;
-    AudioThread audio ([&]
-                       {
-                           harness->process (256);
-                           return ++done < blocks;
-                       });
+    AudioThread audio ([&] {
+        harness->process (256);
+        return ++done < blocks;
+    });
 
     int saves = 0, restores = 0;
-    audio.runWhile ([&]
-                    {
-                        if (context.random.nextBool())
-                        {
-                            saved (harness->plugin());
-                            ++saves;
-                        }
-                        else
-                        {
-                            restore (harness->plugin(), states[(size_t) context.random.nextInt ((int) states.size())]);
-                            ++restores;
-                        }
-                    });
+    audio.runWhile ([&] {
+        if (context.random.nextBool())
+        {
+            saved (harness->plugin());
+            ++saves;
+        }
+        else
+        {
+            restore (harness->plugin(), states[(size_t) context.random.nextInt ((int) states.size())]);
+            ++restores;
+        }
+    });
 
     context.expectClean (harness->takeStats(), "saving and restoring state while playing");
     context.note (juce::String (saves) + " saves and " + juce::String (restores) + " restores during " + juce::String (blocks) + " blocks");

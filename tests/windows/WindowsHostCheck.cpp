@@ -125,8 +125,12 @@ void checkParameters (Checks& checks, juce::AudioPluginInstance& plugin)
 
     // a few default value texts, as the host shows them
     const std::pair<const char*, const char*> defaultTexts[] = {
-        { "Kick level", "0.0 dB" }, { "Volume", "-4.0 dB" }, { "Tempo", "124 BPM" },
-        { "Swing", "15 %" },        { "Key", "A" },          { "Stabs sound", "Deep Chord" },
+        { "Kick level", "0.0 dB" },
+        { "Volume", "-4.0 dB" },
+        { "Tempo", "124 BPM" },
+        { "Swing", "15 %" },
+        { "Key", "A" },
+        { "Stabs sound", "Deep Chord" },
     };
     for (const auto& [name, text] : defaultTexts)
         if (auto* parameter = parameterNamed (plugin, name))
@@ -319,8 +323,7 @@ void checkEditorPicture (Checks& checks, juce::AudioPluginInstance& plugin, cons
         for (int y = 90; y < 428; y += 4)
             for (int x = 22; x < 1098; x += 4, ++sampled)
                 changed += image.getPixelAt (x, y) != first.getPixelAt (x, y) ? 1 : 0;
-        checks.expect (changed > 500, "the stage is animated while the host plays (" + juce::String (changed)
-                                          + " of " + juce::String (sampled) + " sampled pixels changed)");
+        checks.expect (changed > 500, "the stage is animated while the host plays (" + juce::String (changed) + " of " + juce::String (sampled) + " sampled pixels changed)");
         checks.expect (imageFile.getSize() > 0, "saved the editor's picture to " + imageFile.getFullPathName());
         checks.expect (image.getWidth() >= 1120 && image.getHeight() >= 744,
                        "the picture holds the whole editor (" + juce::String (image.getWidth()) + " x "

@@ -58,10 +58,14 @@ ReferenceCase mixChanges (const grooves::Groove& busy)
     auto c = fromGroove (busy, "mix-changes", 10.0);
     c.mix = mixOf (0.0f, -4.0f, -6.0f, -3.0f, 0.25f, -4.0f);
     const GrooveMix steps[] = {
-        mixOf (-6.0f, 0.0f, -6.0f, 2.0f, 0.6f, -1.0f),   mixOf (-60.0f, -4.0f, 0.0f, -3.0f, 0.0f, -4.0f),
-        mixOf (-60.0f, -4.0f, 0.0f, -3.0f, 0.0f, -8.0f), mixOf (3.0f, -70.0f, -12.0f, 0.0f, 1.0f, 6.0f),
-        mixOf (3.0f, -70.0f, -12.0f, 0.0f, 1.0f, 6.0f),  mixOf (0.0f, -2.0f, -6.0f, -20.0f, 0.0005f, 0.0f),
-        mixOf (0.0f, -2.0f, -6.0f, -20.0f, 0.4f, -100.0f), mixOf (-3.0f, -3.0f, -3.0f, -3.0f, 0.4f, -2.0f),
+        mixOf (-6.0f, 0.0f, -6.0f, 2.0f, 0.6f, -1.0f),
+        mixOf (-60.0f, -4.0f, 0.0f, -3.0f, 0.0f, -4.0f),
+        mixOf (-60.0f, -4.0f, 0.0f, -3.0f, 0.0f, -8.0f),
+        mixOf (3.0f, -70.0f, -12.0f, 0.0f, 1.0f, 6.0f),
+        mixOf (3.0f, -70.0f, -12.0f, 0.0f, 1.0f, 6.0f),
+        mixOf (0.0f, -2.0f, -6.0f, -20.0f, 0.0005f, 0.0f),
+        mixOf (0.0f, -2.0f, -6.0f, -20.0f, 0.4f, -100.0f),
+        mixOf (-3.0f, -3.0f, -3.0f, -3.0f, 0.4f, -2.0f),
     };
     double at = 0.5;
     for (int round = 0; round < 2; ++round)

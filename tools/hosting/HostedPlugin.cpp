@@ -8,20 +8,20 @@ namespace
 // not the bundle folder as on Linux and macOS.
 juce::String moduleToOpen (const juce::String& bundlePath)
 {
-   #if JUCE_WINDOWS
+#if JUCE_WINDOWS
     const juce::File bundle (bundlePath);
     if (bundle.isDirectory())
         return bundle.getChildFile ("Contents").getChildFile ("x86_64-win").getChildFile (bundle.getFileName()).getFullPathName();
-   #endif
+#endif
     return bundlePath;
 }
 
 std::unique_ptr<juce::AudioPluginFormat> formatOf (Format format)
 {
-   #if JUCE_PLUGINHOST_LV2
+#if JUCE_PLUGINHOST_LV2
     if (format == Format::lv2)
         return std::make_unique<juce::LV2PluginFormat>();
-   #endif
+#endif
     if (format == Format::vst3)
         return std::make_unique<juce::VST3PluginFormat>();
     return nullptr;
@@ -82,7 +82,7 @@ std::unique_ptr<juce::PluginDescription> describeVst3 (const juce::String& bundl
 }
 
 std::unique_ptr<juce::AudioPluginInstance> loadVst3 (const juce::String& bundlePath, double sampleRate,
-                                                      int blockSize, juce::String& error)
+                                                     int blockSize, juce::String& error)
 {
     return load ({ Format::vst3, bundlePath }, sampleRate, blockSize, error);
 }

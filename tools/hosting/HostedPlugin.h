@@ -49,6 +49,6 @@ std::unique_ptr<juce::AudioPluginInstance> load (const Bundle& bundle, double sa
 
 // The same for a VST3 bundle.
 std::unique_ptr<juce::AudioPluginInstance> loadVst3 (const juce::String& bundlePath, double sampleRate,
-                                                      int blockSize, juce::String& error);
+                                                     int blockSize, juce::String& error);
 std::unique_ptr<juce::PluginDescription> describeVst3 (const juce::String& bundlePath);
 } // namespace pelmora::hosting

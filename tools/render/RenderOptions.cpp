@@ -20,8 +20,7 @@ juce::String quoted (const juce::String& text)
 juce::String readPart (RenderOptions& o, const juce::String& value)
 {
     static const std::map<juce::String, std::vector<int>> parts {
-        { "loop", { 0 } }, { "kick", { 1 } }, { "clap", { 2 } }, { "hats", { 3 } }, { "stabs", { 4 } },
-        { "all", { 0, 1, 2, 3, 4 } }
+        { "loop", { 0 } }, { "kick", { 1 } }, { "clap", { 2 } }, { "hats", { 3 } }, { "stabs", { 4 } }, { "all", { 0, 1, 2, 3, 4 } }
     };
 
     const auto found = parts.find (value.toLowerCase());

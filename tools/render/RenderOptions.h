@@ -12,13 +12,13 @@ namespace pelmora::render
 struct RenderOptions
 {
     juce::String outDir { "out" };
-    std::vector<int> parts { 0 };         // export parts: 0 = loop, 1..4 = Kick, Clap, Hats, Stabs
+    std::vector<int> parts { 0 }; // export parts: 0 = loop, 1..4 = Kick, Clap, Hats, Stabs
     bool wav = true;
     bool midi = true;
-    double bpm = 0.0;                     // 0 = the Tempo parameter decides
+    double bpm = 0.0; // 0 = the Tempo parameter decides
     double sampleRate = 48000.0;
     std::vector<std::pair<juce::String, juce::String>> assignments; // --set NAME=VALUE, in order
-    juce::String statePath;               // empty = none
+    juce::String statePath;                                         // empty = none
     std::optional<juce::int64> randomSeed;
     bool list = false;
     bool help = false;

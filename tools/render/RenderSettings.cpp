@@ -78,7 +78,7 @@ juce::String unknownText (const ParameterSpec& spec, const juce::String& text)
 {
     const auto texts = spec.kind == ParameterKind::toggle ? juce::StringArray { "On", "Off" } : spec.choices;
     return "the value " + quoted (text) + " is not one of " + texts.joinIntoString (", ") + " (did you mean "
-         + quoted (closestName (text, texts)) + "?)";
+        + quoted (closestName (text, texts)) + "?)";
 }
 
 juce::String checkPlainValue (const ParameterSpec& spec, double value)
@@ -134,7 +134,7 @@ juce::String kindAndRange (const ParameterSpec& spec)
     }
 
     return "float   " + juce::String (spec.range.start) + " to " + juce::String (spec.range.end)
-         + ", step " + juce::String (spec.range.interval);
+        + ", step " + juce::String (spec.range.interval);
 }
 } // namespace
 

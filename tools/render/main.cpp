@@ -63,10 +63,8 @@ int render (const pelmora::render::RenderOptions& options)
 
     const auto failed = writeAll (
         job,
-        [&] (size_t index, const PlannedFile& planned)
-        { progress.show ("Rendering " + juce::String ((int) index + 1) + "/" + total + ": " + planned.file.getFileName()); },
-        [&] (const juce::File& written)
-        {
+        [&] (size_t index, const PlannedFile& planned) { progress.show ("Rendering " + juce::String ((int) index + 1) + "/" + total + ": " + planned.file.getFileName()); },
+        [&] (const juce::File& written) {
             progress.clear();
             std::cout << written.getFullPathName() << std::endl;
         });

@@ -30,8 +30,8 @@ public:
     juce::Rectangle<int> getBounds() const override { return bounds; }
     juce::Point<float> localToGlobal (juce::Point<float> p) override { return p + bounds.getPosition().toFloat(); }
     juce::Point<float> globalToLocal (juce::Point<float> p) override { return p - bounds.getPosition().toFloat(); }
-    using juce::ComponentPeer::localToGlobal;
     using juce::ComponentPeer::globalToLocal;
+    using juce::ComponentPeer::localToGlobal;
     void setMinimised (bool) override {}
     bool isMinimised() const override { return false; }
     void setFullScreen (bool) override {}

@@ -148,8 +148,7 @@ struct StageScene
 juce::Image playUpToAHitOfEveryPart (StageScene& s, Groove& groove, int frames)
 {
     s.run.frames (frames, [&] (double now) { groove.play (now); });
-    s.run.frames (1, [&] (double now)
-    {
+    s.run.frames (1, [&] (double now) {
         groove.play (now);
         for (int part = 0; part < 4; ++part)
             groove.hit (part);
@@ -240,8 +239,7 @@ juce::Image editorPreview (Painting painting)
     EditorScene s (painting);
     s.processor.playState.previewOn = true;
     Groove groove (s.processor, false, 124.0);
-    s.run.frames (200, [&] (double now)
-    {
+    s.run.frames (200, [&] (double now) {
         groove.play (now);
         s.editor.updateTransportLabel();
         s.editor.meter.setLevel (0.5f);
@@ -253,8 +251,7 @@ juce::Image editorPreview (Painting painting)
 juce::Image editorStopped (Painting painting)
 {
     EditorScene s (painting);
-    s.run.frames (60, [&] (double)
-    {
+    s.run.frames (60, [&] (double) {
         s.editor.updateTransportLabel();
         s.editor.meter.setLevel (0.0f);
     });

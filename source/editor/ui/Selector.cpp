@@ -7,7 +7,8 @@ namespace pelmora::ui
 Selector::Selector (juce::AudioProcessorValueTreeState& parameterState, const juce::String& parameterID,
                     juce::StringArray items)
     : parameter (&parameterFor (parameterState, parameterID)),
-      attachment (*parameter, [this] (float value) { showIndex (value); }, nullptr)
+      attachment (
+          *parameter, [this] (float value) { showIndex (value); }, nullptr)
 {
     const auto name = parameter->getName (64);
     for (int i = 0; i < items.size(); ++i)

@@ -7,7 +7,8 @@ namespace pelmora::ui
 Stepper::Stepper (juce::AudioProcessorValueTreeState& parameterState, const juce::String& parameterID,
                   const juce::StringArray& names)
     : parameter (&parameterFor (parameterState, parameterID)),
-      attachment (*parameter, [this] (float value) { showIndex (value); }, nullptr),
+      attachment (
+          *parameter, [this] (float value) { showIndex (value); }, nullptr),
       items (names)
 {
     const auto name = parameter->getName (64);
@@ -54,8 +55,7 @@ void Stepper::showList()
     // The menu can outlive this widget (the window may close while it is open),
     // so the callback holds only a weak pointer.
     menu.showMenuAsync (juce::PopupMenu::Options().withTargetComponent (&lcdButton),
-                        [safeThis = juce::Component::SafePointer<Stepper> (this)] (int result)
-                        {
+                        [safeThis = juce::Component::SafePointer<Stepper> (this)] (int result) {
                             if (safeThis == nullptr || result <= 0)
                                 return;
                             safeThis->attachment.setValueAsCompleteGesture ((float) (result - 1));
