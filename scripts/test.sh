@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # Every test: first the main job (scripts/main.sh), then what only the tests need,
+# the code's format (scripts/check-format.sh),
 # the whole suite built and run with ctest under a virtual display, the Windows
 # cross-build and its checks under Wine (scripts/windows.sh), and the sanitizer
 # builds (scripts/sanitizers.sh: ASan+UBSan with the fuzzers, TSan).
@@ -13,6 +14,9 @@ build="${PELMORA_BUILD_DIR:-$root/build}"
 
 echo "==> Installing what the tests need"
 "$root/scripts/setup.sh" test
+
+echo "==> Checking the code's format"
+"$root/scripts/check-format.sh"
 
 echo "==> Building the tests"
 PELMORA_TESTS=1 "$root/scripts/build.sh"
