@@ -158,21 +158,18 @@ void DancerFigure::draw (juce::Image::BitmapData& pixels, juce::Rectangle<int> c
     const FigurePart* armsPart = p.arms.raised() ? &armsFor (p.arms).part : nullptr;
     const bool hasPonytail = who.hairStyle == ponytailStyle;
 
-    torso.drawRims (pixels, p.body, clip, rims);
-    neck.drawRims (pixels, p.neck, clip, rims);
-    head.drawRims (pixels, p.head, clip, rims);
-    if (hasPonytail)
-        ponytail.drawRims (pixels, p.ponytail, clip, rims);
-    if (armsPart != nullptr)
-        armsPart->drawRims (pixels, p.body, clip, rims);
-
-    torso.drawBody (pixels, p.body, clip, body);
-    neck.drawBody (pixels, p.neck, clip, body);
-    head.drawBody (pixels, p.head, clip, body);
-    if (hasPonytail)
-        ponytail.drawBody (pixels, p.ponytail, clip, body);
-    if (armsPart != nullptr)
-        armsPart->drawBody (pixels, p.body, clip, body);
+    // Every part's rims first, then every part's body over them.
+    const auto forEachPart = [&] (auto&& drawPart) {
+        drawPart (torso, p.body);
+        drawPart (neck, p.neck);
+        drawPart (head, p.head);
+        if (hasPonytail)
+            drawPart (ponytail, p.ponytail);
+        if (armsPart != nullptr)
+            drawPart (*armsPart, p.body);
+    };
+    forEachPart ([&] (const FigurePart& part, juce::Point<int> at) { part.drawRims (pixels, at, clip, rims); });
+    forEachPart ([&] (const FigurePart& part, juce::Point<int> at) { part.drawBody (pixels, at, clip, body); });
 }
 
 std::optional<juce::Point<float>> DancerFigure::phoneHand (const DancerPlacement& p) const
