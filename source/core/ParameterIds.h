@@ -1,5 +1,7 @@
 #pragma once
 
+#include "../engine/GrooveSettings.h"
+
 // The IDs of the plug-in's 24 host parameters, in the order the host sees them.
 namespace pelmora::ids
 {
@@ -28,7 +30,8 @@ inline constexpr const char* bpm = "pm_bpm";
 inline constexpr const char* lights = "pm_lights";
 inline constexpr const char* volume = "pm_volume";
 
-inline constexpr int numParts = 4;
+inline constexpr int numParts = pelmora::numParts;
+inline constexpr int stabsPart = pelmora::stabsPart;
 
 // Per part, indexed by the part index (0 Kick, 1 Clap, 2 Hats, 3 Stabs).
 inline constexpr const char* partOn[numParts] = { kickOn, clapOn, hatsOn, stabOn };

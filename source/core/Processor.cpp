@@ -126,7 +126,7 @@ void Processor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer
     engine.setSettings (currentSettings());
     engine.setMix (currentMix());
 
-    int countsBefore[4];
+    int countsBefore[numParts];
     for (int p = 0; p < 4; ++p)
         countsBefore[p] = engine.triggerCount (p);
 

@@ -15,7 +15,7 @@ constexpr int editorHeight = 744;
 
 juce::Colour levelTint (int part)
 {
-    return part == 3 ? theme::green : theme::accent;
+    return part == ids::stabsPart ? theme::green : theme::accent;
 }
 } // namespace
 

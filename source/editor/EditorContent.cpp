@@ -1,5 +1,6 @@
 #include "Editor.h"
 #include "EditorLayout.h"
+#include "../core/ParameterIds.h"
 
 #include "../theme/Drawing.h"
 #include "../theme/Fonts.h"
@@ -51,7 +52,7 @@ void Editor::Content::paint (juce::Graphics& g)
             drawCaption (g, "Rhythm", x, 536, width, 14, 9.5f);
         }
 
-        if (i == 3)
+        if (i == ids::stabsPart)
         {
             drawCaption (g, "Chords", 606, 584, 150, 14, 9.5f);
             drawCaption (g, "Key (minor)", 606, 630, 150, 14, 9.5f);

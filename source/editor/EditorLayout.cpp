@@ -1,5 +1,6 @@
 #include "Editor.h"
 #include "EditorLayout.h"
+#include "../core/ParameterIds.h"
 
 namespace pelmora
 {
@@ -23,7 +24,7 @@ void Editor::resized()
         partToggles[p].setBounds (x, 460, 120, 24);
         soundSteppers[p]->setBounds (x, 504, width, 28);
         rhythmSteppers[p]->setBounds (x, 552, width, 28);
-        levelKnobs[p]->setBounds (p == 3 ? 766 : x + 46, 584, 94, 92);
+        levelKnobs[p]->setBounds (p == ids::stabsPart ? 766 : x + 46, 584, 94, 92);
     }
 
     chordsStepper.setBounds (606, 600, 152, 28);

@@ -118,7 +118,7 @@ void GrooveEngine::reset() noexcept
     wasPlaying = false;
     std::fill (std::begin (noteCounts), std::end (noteCounts), 0);
 
-    for (size_t k = 0; k < 4; ++k)
+    for (size_t k = 0; k < (size_t) numParts; ++k)
         currentGains[k] = juce::Decibels::decibelsToGain (mix.levelDb[k], partFloorDb);
     currentVolumeGain = juce::Decibels::decibelsToGain (mix.volumeDb, volumeFloorDb);
     currentSpace = mix.space;
@@ -179,7 +179,7 @@ void GrooveEngine::renderChunk (float* left, float* right, int numSamples, doubl
 
     // Each part's voices hear only that part's notes, so each part is rendered
     // in runs that end only where one of its own notes starts.
-    int renderedTo[4] {};
+    int renderedTo[numParts] {};
     for (int i = 0; i < pendingCount; ++i)
     {
         const auto& trigger = pending[(size_t) i];
@@ -191,7 +191,7 @@ void GrooveEngine::renderChunk (float* left, float* right, int numSamples, doubl
         }
         triggerEvent (e, samplesPerBeat);
     }
-    for (int part = 0; part < 4; ++part)
+    for (int part = 0; part < numParts; ++part)
         renderPart (part, renderedTo[part], numSamples);
 
     mixToOutput (left, right, numSamples);
@@ -333,7 +333,7 @@ void GrooveEngine::updateTargetGains() noexcept
     if (targetsValid && mix.levelDb == targetsFrom.levelDb && mix.volumeDb == targetsFrom.volumeDb)
         return;
 
-    for (size_t k = 0; k < 4; ++k)
+    for (size_t k = 0; k < (size_t) numParts; ++k)
         targetGains[k] = juce::Decibels::decibelsToGain (mix.levelDb[k], partFloorDb);
     targetVolume = juce::Decibels::decibelsToGain (mix.volumeDb, volumeFloorDb);
     targetsFrom = mix;
@@ -373,8 +373,8 @@ void GrooveEngine::mixToOutput (float* left, float* right, int numSamples) noexc
         for (int i = 0; i < numSamples; ++i)
         {
             const float r = (float) (i + 1) / n;
-            float a[4];
-            for (size_t k = 0; k < 4; ++k)
+            float a[numParts];
+            for (size_t k = 0; k < (size_t) numParts; ++k)
                 a[k] = currentGains[k] + (targets[k] - currentGains[k]) * r;
 
             send[i] = clapSend * a[1] * clap[i] + a[3] * stab[i];

@@ -71,7 +71,7 @@ private:
     void startHat (const NoteEvent& e, std::uint32_t seed) noexcept;
     void startStab (const NoteEvent& e, double samplesPerBeat) noexcept;
 
-    int noteCounts[4] {};
+    int noteCounts[numParts] {};
     int lastChordSlot = 0;
     double sampleRate = 48000.0;
     int maxBlockSize = 512;
@@ -87,8 +87,8 @@ private:
     juce::AudioBuffer<float> voiceBuffer { 8, 0 };
     juce::AudioBuffer<float> sendBuffer { 2, 0 };
     BlockReverb reverb;
-    float currentGains[4] { 1.0f, 1.0f, 1.0f, 1.0f };
-    float targetGains[4] { 1.0f, 1.0f, 1.0f, 1.0f };
+    float currentGains[numParts] { 1.0f, 1.0f, 1.0f, 1.0f };
+    float targetGains[numParts] { 1.0f, 1.0f, 1.0f, 1.0f };
     float targetVolume = 1.0f;
     GrooveMix targetsFrom; // the levels the targets were worked out from
     bool targetsValid = false;

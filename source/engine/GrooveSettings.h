@@ -4,13 +4,17 @@
 
 namespace pelmora
 {
+// The groove's parts, in the order of every per-part table: Kick, Clap, Hats, Stabs.
+inline constexpr int numParts = 4;
+inline constexpr int stabsPart = 3; // the chords; the others are drums
+
 // The musical settings the engine builds its loop from.
 struct GrooveSettings
 {
-    std::array<bool, 4> partOn { true, true, true, true };
-    std::array<int, 4> sound { 0, 0, 0, 2 };
-    std::array<int, 4> pattern { 0, 0, 0, 0 };
-    std::array<float, 4> levelDb { 0.0f, -4.0f, -6.0f, -3.0f }; // carried along, not compared
+    std::array<bool, numParts> partOn { true, true, true, true };
+    std::array<int, numParts> sound { 0, 0, 0, 2 };
+    std::array<int, numParts> pattern { 0, 0, 0, 0 };
+    std::array<float, numParts> levelDb { 0.0f, -4.0f, -6.0f, -3.0f }; // carried along, not compared
     int chords = 0;
     int key = 9;
     int bars = 4;
@@ -30,7 +34,7 @@ struct GrooveSettings
 // The mix the engine applies to the four parts.
 struct GrooveMix
 {
-    std::array<float, 4> levelDb { 0.0f, -4.0f, -6.0f, -3.0f };
+    std::array<float, numParts> levelDb { 0.0f, -4.0f, -6.0f, -3.0f };
     float space = 0.25f;
     float volumeDb = -4.0f;
 };

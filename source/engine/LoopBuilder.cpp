@@ -102,8 +102,8 @@ void buildLoop (const GrooveSettings& s, LoopEvents& out)
     out.lengthBeats = bars * 4.0;
 
     const double swingSteps = std::clamp ((double) s.swing, 0.0, 1.0) / 3.0;
-    const char* patterns[4];
-    for (int part = 0; part < 4; ++part)
+    const char* patterns[numParts];
+    for (int part = 0; part < numParts; ++part)
         patterns[part] = patternFor (part, s.pattern[(size_t) part]);
 
     NoteAppender notes { out };

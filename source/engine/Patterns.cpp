@@ -1,5 +1,7 @@
 #include "Patterns.h"
 
+#include "GrooveSettings.h"
+
 #include <algorithm>
 
 namespace pelmora
@@ -39,7 +41,7 @@ constexpr const char* stabPatterns[] = {
 
 int numPatterns (int part)
 {
-    return part == 3 ? 6 : 4;
+    return part == stabsPart ? 6 : 4;
 }
 
 const char* patternFor (int part, int index)

@@ -34,7 +34,7 @@ GrooveSettings soloCopy (const GrooveSettings& settings, int part)
     const int p = clampedPart (part);
 
     if (p != exportWholeLoop)
-        for (int i = 0; i < 4; ++i)
+        for (int i = 0; i < numParts; ++i)
             copy.partOn[(size_t) i] = (i == p - 1);
 
     return copy;

@@ -118,7 +118,7 @@ juce::MidiFile buildMidi (const GrooveSettings& settings, double bpm)
     midi.setTicksPerQuarterNote (ticksPerQuarterNote);
     midi.addTrack (tempoTrack (bpm, loopEnd));
 
-    for (int part = 0; part < 4; ++part)
+    for (int part = 0; part < numParts; ++part)
         if (settings.partOn[(size_t) part])
             midi.addTrack (partTrack (loop, part, loopEnd));
 

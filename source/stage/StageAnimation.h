@@ -1,5 +1,7 @@
 #pragma once
 
+#include "../core/ParameterIds.h"
+
 #include <juce_graphics/juce_graphics.h>
 
 #include <array>
@@ -25,7 +27,7 @@ struct StageInputs
 class StageAnimation
 {
 public:
-    static constexpr int numParts = 4;
+    static constexpr int numParts = ids::numParts;
     static constexpr int numScenes = 6;
 
     struct LightScene
