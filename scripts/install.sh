@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the built plug-in and app for the current user:
 #   ~/.vst3/TWK Pelmora.vst3, ~/.lv2/TWK Pelmora.lv2, the app as ~/.local/bin/twk-pelmora
-#   with a desktop entry (~/.local/share/applications) and the logo as its icon.
+#   with a desktop entry (~/.local/share/applications), the logo as its icon and the
+#   licences (the app's and its fonts') in ~/.local/share/doc/twk-pelmora.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${PELMORA_BUILD_DIR:-$root/build}"
@@ -22,6 +23,11 @@ replace "$artefacts/LV2/TWK Pelmora.lv2" "$HOME/.lv2"
 bin="$HOME/.local/bin"
 mkdir -p "$bin"
 install -m 755 "$artefacts/Standalone/TWK Pelmora" "$bin/twk-pelmora"
+
+# The app carries the fonts inside it: their licence and the app's go beside it.
+licenses="$HOME/.local/share/doc/twk-pelmora"
+mkdir -p "$licenses"
+install -m 644 "$root/LICENSE" "$root/resources/licenses/"*.txt "$licenses/"
 
 icons="$HOME/.local/share/icons/hicolor/scalable/apps"
 mkdir -p "$icons"

@@ -12,7 +12,8 @@ HOME="$home" PELMORA_BUILD_DIR="$build" bash "$root/scripts/install.sh"
 for path in ".vst3/TWK Pelmora.vst3/Contents/x86_64-linux/TWK Pelmora.so" \
             ".lv2/TWK Pelmora.lv2/manifest.ttl" ".lv2/TWK Pelmora.lv2/libTWK Pelmora.so" \
             ".local/bin/twk-pelmora" ".local/share/icons/hicolor/scalable/apps/twk-pelmora.svg" \
-            ".local/share/applications/twk-pelmora.desktop"; do
+            ".local/share/applications/twk-pelmora.desktop" \
+            ".local/share/doc/twk-pelmora/Inter-OFL.txt" ".local/share/doc/twk-pelmora/SpaceGrotesk-OFL.txt"; do
     [[ -e "$home/$path" ]] || { echo "not installed: ~/$path"; exit 1; }
 done
 [[ -x "$home/.local/bin/twk-pelmora" ]] || { echo "the app is not executable"; exit 1; }
