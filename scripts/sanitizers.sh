@@ -26,6 +26,10 @@ export LSAN_OPTIONS="suppressions=$suppressions/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:suppressions=$suppressions/ubsan.supp"
 export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$suppressions/tsan.supp"
 
+# Reports name their functions only through llvm-symbolizer, and the suppressions
+# match those names: without it every suppressed report would stop the run.
+command -v llvm-symbolizer >/dev/null || { echo "llvm-symbolizer not found (Debian package llvm)" >&2; exit 1; }
+
 elapsed() { echo "$(( $(date +%s) - $1 )) s"; }
 
 configure() {
