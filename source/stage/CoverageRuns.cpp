@@ -1,5 +1,7 @@
 #include "CoverageRuns.h"
 
+#include "PixelBlend.h"
+
 #include <algorithm>
 
 namespace pelmora
@@ -164,10 +166,10 @@ void CoverageRuns::blendInto (juce::Image::BitmapData& pixels, juce::Point<int> 
     if (area.isEmpty())
         return;
 
-    const bool opaque = colour.getAlpha() == 255;
+    const pixelBlend::Overlay whole (colour);
     for (int y = area.getY(); y < area.getBottom(); ++y)
     {
-        auto* line = reinterpret_cast<juce::PixelRGB*> (pixels.getLinePointer (y));
+        auto* line = pixels.getLinePointer (y);
         const int row = y - offset.y;
         for (auto* r = rowBegin (row); r != rowEnd (row); ++r)
         {
@@ -176,13 +178,11 @@ void CoverageRuns::blendInto (juce::Image::BitmapData& pixels, juce::Point<int> 
             if (start >= end)
                 continue;
 
-            auto* pixel = line + start;
-            if (r->level == full && opaque)
-                for (int n = end - start; --n >= 0; ++pixel)
-                    pixel->set (colour);
+            // a covered pixel takes the colour as it is (PixelRGB::blend with 256 leaves it so)
+            if (r->level == full)
+                whole.overRun (line + 3 * start, end - start);
             else
-                for (int n = end - start; --n >= 0; ++pixel)
-                    pixel->blend (colour, (juce::uint32) r->level);
+                whole.scaledBy (r->level).overRun (line + 3 * start, end - start);
         }
     }
 }

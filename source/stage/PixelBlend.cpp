@@ -1,5 +1,8 @@
 #include "PixelBlend.h"
 
+#include "PixelRowsAvx2.h"
+#include "PixelRowsKernel.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -46,31 +49,46 @@ void ColourRow::fill (juce::PixelARGB premultiplied, int pixels)
     }
 }
 
-// The tinted image's pixel is the colour times (mask + 1) / 256 in every channel
-// (PixelARGB::multiplyAlpha); an opaque blend of it keeps (256 - its alpha) / 256
-// of what lies below (PixelRGB::blend). Every product fits in 16 bits, and as a
-// premultiplied channel never exceeds its alpha, no sum exceeds 255: the
-// renderer's clamp never acts, so these loops leave it out.
-void tintRow (Byte* picture, const Byte* mask, const Byte* colour, int colourAlpha, int n) noexcept
+namespace
 {
-    const auto alpha = (Word) colourAlpha;
-    for (int i = 0; i < n; ++i)
+// The renderer's solid fill of an RGB picture (EdgeTableFillers::SolidColour),
+// its calls one for one, blending with Overlay.
+class SolidFill
+{
+public:
+    SolidFill (juce::Image::BitmapData& data, juce::PixelARGB premultiplied) : pixels (data), colour (premultiplied) {}
+
+    void setEdgeTableYPos (int y) noexcept { line = pixels.getLinePointer (y); }
+    void handleEdgeTablePixel (int x, int level) const noexcept { colour.scaledBy (level).over (line + 3 * x); }
+    void handleEdgeTableLine (int x, int width, int level) const noexcept { colour.scaledBy (level).overRun (line + 3 * x, width); }
+
+    void handleEdgeTableRectangle (int x, int y, int width, int height, int level) noexcept
     {
-        const auto level = (Word) (mask[i] + 1);
-        const auto source = (Word) ((Word) (colour[i] * level) >> 8);
-        const auto sourceAlpha = (Word) ((Word) (alpha * level) >> 8);
-        const auto kept = (Word) ((Word) (picture[i] * (Word) (256 - sourceAlpha)) >> 8);
-        picture[i] = (Byte) (source + kept);
+        const auto scaled = colour.scaledBy (level);
+        for (; --height >= 0; ++y)
+            scaled.overRun (pixels.getLinePointer (y) + 3 * x, width);
     }
-}
+
+    void handleEdgeTableRectangleFull (int x, int y, int width, int height) noexcept
+    {
+        for (; --height >= 0; ++y)
+            colour.overRun (pixels.getLinePointer (y) + 3 * x, width);
+    }
+
+private:
+    juce::Image::BitmapData& pixels;
+    const Overlay colour;
+    Byte* line = nullptr;
+};
+} // namespace
 
 void fillRect (juce::Image::BitmapData& pixels, juce::Rectangle<float> area, juce::PixelARGB premultiplied,
                const juce::RectangleList<int>& clip) noexcept
 {
     // the renderer's own rasterising and filling, clipped as its rectangle-list clip does
-    using namespace juce::RenderingHelpers;
-    const FloatRectangleRasterisingInfo f (area);
-    EdgeTableFillers::SolidColour<juce::PixelRGB, false> r (pixels, premultiplied);
+    jassert (pixels.pixelFormat == juce::Image::RGB && pixels.pixelStride == 3);
+    const juce::RenderingHelpers::FloatRectangleRasterisingInfo f (area);
+    SolidFill r (pixels, premultiplied);
     const juce::Rectangle<int> picture (pixels.width, pixels.height);
 
     for (const auto& i : clip)
@@ -143,15 +161,35 @@ void copyPicture (juce::Image::BitmapData& pixels, const juce::Image::BitmapData
     }
 }
 
+namespace
+{
+bool useAvx2() noexcept
+{
+#if PELMORA_AVX2_PIXEL_ROWS
+    static const bool hasAvx2 = juce::SystemStats::hasAVX2();
+    return hasAvx2;
+#else
+    return false;
+#endif
+}
+} // namespace
+
+void tintRow (Byte* picture, const Byte* mask, const Byte* colour, int colourAlpha, int n) noexcept
+{
+#if PELMORA_AVX2_PIXEL_ROWS
+    if (useAvx2())
+        return tintRowAvx2 (picture, mask, colour, colourAlpha, n);
+#endif
+    tintRowKernel (picture, mask, colour, colourAlpha, n);
+}
+
 void flashAndDarkenRow (Byte* picture, const Byte* vignette, int flashLevel, int flashAlpha, int n) noexcept
 {
-    const auto flash = (Word) flashLevel;
-    const auto keptBelowFlash = (Word) (256 - flashAlpha);
-    for (int i = 0; i < n; ++i)
-    {
-        const auto flashed = (Word) (flash + (Word) ((Word) (picture[i] * keptBelowFlash) >> 8));
-        picture[i] = (Byte) ((Word) (flashed * (Word) (256 - vignette[i])) >> 8);
-    }
+#if PELMORA_AVX2_PIXEL_ROWS
+    if (useAvx2())
+        return flashAndDarkenRowAvx2 (picture, vignette, flashLevel, flashAlpha, n);
+#endif
+    flashAndDarkenRowKernel (picture, vignette, flashLevel, flashAlpha, n);
 }
 } // namespace pixelBlend
 } // namespace pelmora

@@ -38,6 +38,78 @@ private:
 
 namespace pixelBlend
 {
+// A premultiplied colour laid over RGB pixels: what PixelRGB::blend does, a
+// channel at a time, without the packing and unpacking of channels that the
+// renderer's one-pixel-at-a-time blend spends most of its work on. What lies
+// below keeps (256 - alpha) / 256; a premultiplied channel never exceeds its
+// alpha, so no channel's sum exceeds 255 and the renderer's clamp never acts.
+class Overlay
+{
+public:
+    explicit Overlay (juce::PixelARGB premultiplied) noexcept
+        : colour (premultiplied),
+          redAndBlue (((std::uint32_t) premultiplied.getRed() << 16) | premultiplied.getBlue()),
+          green (premultiplied.getGreen()),
+          keep (256u - premultiplied.getAlpha())
+    {
+    }
+
+    // The colour at a coverage level, as the renderer scales it (PixelARGB::multiplyAlpha).
+    Overlay scaledBy (int level) const noexcept
+    {
+        auto scaled = colour;
+        scaled.multiplyAlpha (level);
+        return Overlay (scaled);
+    }
+
+    // An opaque colour keeps nothing of what lies below (it keeps 1/256 of a channel, which rounds away).
+    bool isOpaque() const noexcept { return keep <= 1; }
+
+    // One RGB pixel, as bytes.
+    void over (std::uint8_t* pixel) const noexcept { blend (pixel, redAndBlue, green, keep); }
+
+    // n pixels in a row: blended, or replaced when the colour is opaque.
+    void overRun (std::uint8_t* pixel, int n) const noexcept
+    {
+        // copies, as writing bytes could change any member for all the compiler knows
+        const auto rb = redAndBlue, g = green, k = keep;
+        if (k <= 1)
+        {
+            const std::uint8_t bytes[3] = { channel (rb, g, 0), channel (rb, g, 1), channel (rb, g, 2) };
+            for (; --n >= 0; pixel += 3)
+                pixel[0] = bytes[0], pixel[1] = bytes[1], pixel[2] = bytes[2];
+        }
+        else
+        {
+            for (; --n >= 0; pixel += 3)
+                blend (pixel, rb, g, k);
+        }
+    }
+
+private:
+    // Red and blue side by side in one word, as the renderer blends them.
+    static void blend (std::uint8_t* pixel, std::uint32_t rb, std::uint32_t g, unsigned k) noexcept
+    {
+        using juce::PixelRGB;
+        const auto below = ((std::uint32_t) pixel[PixelRGB::indexR] << 16) | pixel[PixelRGB::indexB];
+        const auto out = rb + (((below * k) >> 8) & 0x00ff00ffu);
+        pixel[PixelRGB::indexR] = (std::uint8_t) (out >> 16);
+        pixel[PixelRGB::indexB] = (std::uint8_t) out;
+        pixel[PixelRGB::indexG] = (std::uint8_t) (g + ((pixel[PixelRGB::indexG] * k) >> 8));
+    }
+
+    // The channel at a byte of an RGB pixel.
+    static std::uint8_t channel (std::uint32_t rb, std::uint32_t g, int index) noexcept
+    {
+        return (std::uint8_t) (index == juce::PixelRGB::indexR ? rb >> 16 : index == juce::PixelRGB::indexB ? rb
+                                                                                                            : g);
+    }
+
+    juce::PixelARGB colour;
+    std::uint32_t redAndBlue, green;
+    unsigned keep;
+};
+
 // One premultiplied colour repeated along a row, in the byte order of an RGB pixel.
 class ColourRow
 {

@@ -1,5 +1,6 @@
 #include "StageLights.h"
 
+#include "GradientPolygon.h"
 #include "NarrowClip.h"
 #include "theme/Palette.h"
 
@@ -27,15 +28,26 @@ float inPixelSteps (float angle, float distance)
 }
 
 // A thin triangle from the lamp, fading out along the beam direction.
-void fillCone (juce::Graphics& g, const Beam& beam, float halfSpread, juce::Colour colour, float fadeShare)
+void fillCone (StageCanvas& canvas, const Beam& beam, float halfSpread, juce::Colour colour, float fadeShare)
 {
-    juce::Path cone;
-    cone.addTriangle (beam.lamp, along (beam.lamp, beam.angle - halfSpread, beam.length),
-                      along (beam.lamp, beam.angle + halfSpread, beam.length));
+    const juce::ColourGradient fade (colour, beam.lamp, colour.withAlpha (0.0f),
+                                     along (beam.lamp, beam.angle, fadeShare * beam.length), false);
+    gradientPolygon::fill (canvas.pixels, canvas.region,
+                           { beam.lamp, along (beam.lamp, beam.angle - halfSpread, beam.length),
+                             along (beam.lamp, beam.angle + halfSpread, beam.length) },
+                           fade);
+}
 
-    g.setGradientFill (juce::ColourGradient (colour, beam.lamp, colour.withAlpha (0.0f),
-                                             along (beam.lamp, beam.angle, fadeShare * beam.length), false));
-    fillPathWithin (g, cone);
+// A line of some thickness with square ends, as juce::Path::addLineSegment makes it.
+void fillLine (StageCanvas& canvas, juce::Line<float> line, float thickness, juce::Colour colour)
+{
+    const juce::ColourGradient fade (colour, line.getStart(), colour.withAlpha (0.0f), line.getEnd(), false);
+    const auto reversed = line.reversed();
+    const float half = 0.5f * thickness;
+    gradientPolygon::fill (canvas.pixels, canvas.region,
+                           { line.getPointAlongLine (0.0f, half), line.getPointAlongLine (0.0f, -half),
+                             reversed.getPointAlongLine (0.0f, half), reversed.getPointAlongLine (0.0f, -half) },
+                           fade);
 }
 
 float beamIntensity (const StageFrame& f)
@@ -143,12 +155,13 @@ Lasers lasersOf (const StageFrame& f)
     return lasers;
 }
 
-void drawBeams (juce::Graphics& g, const Beams& beams)
+void drawBeams (StageCanvas& canvas, const Beams& beams)
 {
+    auto& g = canvas.g;
     for (const auto& beam : beams)
     {
-        fillCone (g, beam, outerHalfSpread, beam.cone, 0.95f);
-        fillCone (g, beam, coreHalfSpread, beam.core, 0.7f);
+        fillCone (canvas, beam, outerHalfSpread, beam.cone, 0.95f);
+        fillCone (canvas, beam, coreHalfSpread, beam.core, 0.7f);
 
         g.setGradientFill (juce::ColourGradient (beam.glow, beam.lamp, beam.glow.withAlpha (0.0f), beam.lamp.translated (16.0f, 0.0f), true));
         const juce::Rectangle<float> glow (beam.lamp.x - 16.0f, beam.lamp.y - 16.0f, 32.0f, 32.0f);
@@ -169,7 +182,7 @@ juce::Rectangle<int> glowFootprint (const Beam& beam)
     return juce::Rectangle<float> (beam.lamp.x - 16.0f, beam.lamp.y - 16.0f, 32.0f, 32.0f).expanded (2.0f).getSmallestIntegerContainer();
 }
 
-void drawLasers (juce::Graphics& g, const Lasers& lasers)
+void drawLasers (StageCanvas& canvas, const Lasers& lasers)
 {
     if (! lasers.shown)
         return;
@@ -177,13 +190,8 @@ void drawLasers (juce::Graphics& g, const Lasers& lasers)
     for (int i = 0; i < numLasers; ++i)
     {
         const auto beam = laserLine (lasers, i);
-
-        g.setGradientFill (juce::ColourGradient (lasers.outer, beam.getStart(), lasers.outer.withAlpha (0.0f), beam.getEnd(), false));
-        const auto lineBounds = juce::Rectangle<float> (beam.getStart(), beam.getEnd()).expanded (3.0f);
-        drawWithin (g, lineBounds, [&] { g.drawLine (beam, 4.0f); });
-
-        g.setGradientFill (juce::ColourGradient (lasers.core, beam.getStart(), lasers.core.withAlpha (0.0f), beam.getEnd(), false));
-        drawWithin (g, lineBounds, [&] { g.drawLine (beam, 1.2f); });
+        fillLine (canvas, beam, 4.0f, lasers.outer);
+        fillLine (canvas, beam, 1.2f, lasers.core);
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "StageCanvas.h"
 #include "StageFrame.h"
 
 #include <array>
@@ -51,8 +52,8 @@ struct Lasers
 Beams beamsOf (const StageFrame& frame);
 Lasers lasersOf (const StageFrame& frame);
 
-void drawBeams (juce::Graphics& g, const Beams& beams);
-void drawLasers (juce::Graphics& g, const Lasers& lasers);
+void drawBeams (StageCanvas& canvas, const Beams& beams);
+void drawLasers (StageCanvas& canvas, const Lasers& lasers);
 
 // Everything a beam's cone can touch, in bands down the view; the glow at its lamp.
 juce::RectangleList<int> coneFootprint (const Beam& beam);

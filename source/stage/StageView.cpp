@@ -173,8 +173,8 @@ void StageView::drawScene (StageCanvas& canvas)
     };
     stageLayers::drawHaze (canvas, hazeLayers[0], hazePlacement (0));
     djBooth::draw (canvas, silhouette, shown.booth);
-    stageLights::drawBeams (g, shown.beams);
-    stageLights::drawLasers (g, shown.lasers);
+    stageLights::drawBeams (canvas, shown.beams);
+    stageLights::drawLasers (canvas, shown.lasers);
     stageLayers::drawHaze (canvas, hazeLayers[1], hazePlacement (1));
     crowdPainter::drawCrowd (canvas, shown.crowdColours, figures, shown.crowd);
     stageLayers::drawClapAndVignette (canvas, stageLayers::clapFlash (frame), vignette);
