@@ -183,6 +183,15 @@ void tintRow (Byte* picture, const Byte* mask, const Byte* colour, int colourAlp
     tintRowKernel (picture, mask, colour, colourAlpha, n);
 }
 
+void overlayRow (Byte* picture, const Byte* colour, const Byte* alpha, int n) noexcept
+{
+#if PELMORA_AVX2_PIXEL_ROWS
+    if (useAvx2())
+        return overlayRowAvx2 (picture, colour, alpha, n);
+#endif
+    overlayRowKernel (picture, colour, alpha, n);
+}
+
 void flashAndDarkenRow (Byte* picture, const Byte* vignette, int flashLevel, int flashAlpha, int n) noexcept
 {
 #if PELMORA_AVX2_PIXEL_ROWS

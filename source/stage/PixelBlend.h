@@ -126,6 +126,10 @@ private:
 // colour multiplied by the mask.
 void tintRow (std::uint8_t* picture, const std::uint8_t* mask, const std::uint8_t* colour, int colourAlpha, int n) noexcept;
 
+// For n bytes: a premultiplied picture's colour bytes laid over the picture,
+// each with the alpha of its pixel.
+void overlayRow (std::uint8_t* picture, const std::uint8_t* colour, const std::uint8_t* alpha, int n) noexcept;
+
 // Fills a rectangle of any fractional position and size in a colour, within the
 // clip, as the renderer's fillRect does (its partly covered edges and corners too).
 void fillRect (juce::Image::BitmapData& pixels, juce::Rectangle<float> area, juce::PixelARGB premultiplied,

@@ -9,6 +9,11 @@ void tintRowAvx2 (Byte* picture, const Byte* mask, const Byte* colour, int colou
     tintRowKernel (picture, mask, colour, colourAlpha, n);
 }
 
+void overlayRowAvx2 (Byte* picture, const Byte* colour, const Byte* alpha, int n) noexcept
+{
+    overlayRowKernel (picture, colour, alpha, n);
+}
+
 void flashAndDarkenRowAvx2 (Byte* picture, const Byte* vignette, int flashLevel, int flashAlpha, int n) noexcept
 {
     flashAndDarkenRowKernel (picture, vignette, flashLevel, flashAlpha, n);

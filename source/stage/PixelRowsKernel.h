@@ -43,5 +43,14 @@ inline void flashAndDarkenRowKernel (Byte* picture, const Byte* vignette, int fl
         picture[i] = (Byte) ((Word) (flashed * (Word) (256 - vignette[i])) >> 8);
     }
 }
+
+// A premultiplied picture laid over the picture: for each byte its colour
+// channel and the alpha of its pixel. PixelRGB::blend's arithmetic; as in
+// tintRowKernel, no sum exceeds 255.
+inline void overlayRowKernel (Byte* picture, const Byte* colour, const Byte* alpha, int n) noexcept
+{
+    for (int i = 0; i < n; ++i)
+        picture[i] = (Byte) (colour[i] + (Word) ((Word) (picture[i] * (Word) (256 - alpha[i])) >> 8));
+}
 } // namespace
 } // namespace pelmora::pixelBlend

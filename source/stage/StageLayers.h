@@ -35,7 +35,8 @@ juce::Colour clapFlash (const StageFrame& frame);
 void drawGlow (StageCanvas& canvas, TintedMask& glowMask, juce::Colour colour);
 
 // The truss across the top of the room with its six lamps; it never moves, but
-// lies over the spill, whose colour changes.
+// lies over the spill, whose colour changes: drawn once per size into a picture
+// (stagePictures::makeTruss) that is laid over the spill every frame.
 void drawTruss (juce::Graphics& g, float W, float H);
 juce::Rectangle<int> trussBounds (float W, float H);
 

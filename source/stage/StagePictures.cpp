@@ -1,5 +1,6 @@
 #include "StagePictures.h"
 
+#include "StageLayers.h"
 #include "theme/Palette.h"
 
 namespace pelmora::stagePictures
@@ -12,6 +13,21 @@ juce::Rectangle<float> floorArea (float W, float H)
     return { 0.0f, top, W, H - top };
 }
 } // namespace
+
+LayerPicture makeTruss (int width, int height)
+{
+    const auto bounds = stageLayers::trussBounds ((float) width, (float) height).getIntersection ({ width, height });
+    if (bounds.isEmpty())
+        return {};
+
+    juce::Image image (juce::Image::ARGB, bounds.getWidth(), bounds.getHeight(), true, juce::SoftwareImageType());
+    {
+        juce::Graphics g (image);
+        g.setOrigin (-bounds.getPosition());
+        stageLayers::drawTruss (g, (float) width, (float) height);
+    }
+    return { image, bounds.getPosition() };
+}
 
 juce::Image makeBackdrop (int width, int height)
 {

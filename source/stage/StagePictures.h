@@ -1,5 +1,7 @@
 #pragma once
 
+#include "LayerPicture.h"
+
 #include <juce_graphics/juce_graphics.h>
 
 namespace pelmora
@@ -16,6 +18,9 @@ juce::Image makeBackdrop (int width, int height);
 
 // Single-channel shape of the light that spills on the wall and the floor.
 juce::Image makeGlowMask (int width, int height);
+
+// The truss with its lamps, which lies over the spill.
+LayerPicture makeTruss (int width, int height);
 
 // Darkened corners, ARGB.
 juce::Image makeVignette (int width, int height);

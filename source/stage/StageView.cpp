@@ -107,6 +107,7 @@ void StageView::rebuildPictures()
         ledWall::drawFrame (g, (float) w, (float) h);
     }
     glowMask = TintedMask (stagePictures::makeGlowMask (w, h));
+    truss = stagePictures::makeTruss (w, h);
     vignette = SpreadMask (stagePictures::makeVignette (w, h));
     hazeLayers[0] = TintedMask (stagePictures::makeHazeLayer (hazeTextures[0], w, h, 0.62f));
     hazeLayers[1] = TintedMask (stagePictures::makeHazeLayer (hazeTextures[1], w, h, 0.55f));
@@ -165,8 +166,7 @@ void StageView::drawScene (StageCanvas& canvas)
     }
     ledWall::drawCells (canvas, frame.W, frame.H, shown.cells);
     stageLayers::drawGlow (canvas, glowMask, stageLayers::glowColour (frame));
-    if (canvas.region.intersectsRectangle (stageLayers::trussBounds (frame.W, frame.H)))
-        stageLayers::drawTruss (g, frame.W, frame.H);
+    truss.draw (canvas);
 
     const auto hazePlacement = [this, &frame] (int layer) {
         return stageLayers::hazePlacement (frame, layer, hazeLayers[(size_t) layer].getWidth());

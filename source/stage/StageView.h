@@ -2,6 +2,7 @@
 
 #include "Dancer.h"
 #include "DancerFigure.h"
+#include "LayerPicture.h"
 #include "PixelBlend.h"
 #include "Silhouette.h"
 #include "StageAnimation.h"
@@ -63,6 +64,7 @@ private:
     std::array<TintedMask, 2> hazeLayers; // drawn as masks in the light colour
     juce::Image venuePicture;             // RGB: the wall, the floor and the LED wall's frame
     TintedMask glowMask;
+    LayerPicture truss; // the truss and its lamps, over the spill
     SpreadMask vignette;
     StageAnimation animation;
     ShownFrame shown; // the frame the view shows, as of the last tick
