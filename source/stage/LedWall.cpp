@@ -10,6 +10,7 @@ namespace pelmora::ledWall
 namespace
 {
 constexpr float pi = juce::MathConstants<float>::pi;
+constexpr double stoppedSteps = 10.0; // a second
 
 struct Wall
 {
@@ -46,7 +47,11 @@ Cells cellsOf (const StageFrame& f)
 {
     Cells cells;
     const float kickLift = 0.4f * f.kickHit + 0.6f;
-    const float B = (float) f.B, T = (float) f.T;
+    // Stopped, the wall only shimmers between 5 % and 10 % of its colours, a
+    // level of alpha at a time; it moves on ten times a second, so that the
+    // wall (and the DJ in front of it) is not redrawn on every frame for it.
+    const double clock = f.playing ? f.T : std::floor (f.T * stoppedSteps) / stoppedSteps;
+    const float B = (float) f.B, T = (float) clock;
     const bool equaliser = f.playing && ! f.calm;
 
     for (int i = 0; i < columns; ++i)
