@@ -234,8 +234,11 @@ public:
             return;
         }
         const int last = walk.numEntries;
-        for (int x = first, position = first * walk.scale - walk.start; x < end; ++x, position += walk.scale)
-            use (x, shades[(size_t) juce::jlimit (0, last, position >> (int) LinearGradient::numScaleBits)]);
+        // in 64 bits: a gradient a pixel or so long has a scale that 32 bits cannot step across a wide view
+        const auto step = (juce::int64) walk.scale;
+        auto position = (juce::int64) first * step - walk.start;
+        for (int x = first; x < end; ++x, position += step)
+            use (x, shades[(size_t) juce::jlimit ((juce::int64) 0, (juce::int64) last, position >> (int) LinearGradient::numScaleBits)]);
     }
 
 private:
@@ -278,7 +281,8 @@ void fill (juce::Image::BitmapData& pixels, const juce::RectangleList<int>& clip
 {
     jassert (pixels.pixelFormat == juce::Image::RGB && pixels.pixelStride == 3);
     const auto polygon = polygonOf (corners);
-    if (polygon.numEdges < 3)
+    // nothing to cover, or no direction to fade in (a view with no height makes both)
+    if (polygon.numEdges < 3 || polygon.bounds.isEmpty() || gradient.point1.getDistanceFrom (gradient.point2) < 1.0e-3f)
         return;
 
     const auto reach = polygon.bounds.expanded (1.0f).getSmallestIntegerContainer().getIntersection ({ pixels.width, pixels.height });
