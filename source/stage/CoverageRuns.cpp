@@ -1,7 +1,5 @@
 #include "CoverageRuns.h"
 
-#include "PixelBlend.h"
-
 #include <algorithm>
 
 namespace pelmora
@@ -159,14 +157,13 @@ CoverageRuns CoverageRuns::without (const CoverageRuns& cover) const
 }
 
 void CoverageRuns::blendInto (juce::Image::BitmapData& pixels, juce::Point<int> offset, juce::Rectangle<int> clip,
-                              juce::PixelARGB colour) const noexcept
+                              const pixelBlend::OverlayLevels& colour) const noexcept
 {
     jassert (pixels.pixelFormat == juce::Image::RGB && pixels.pixelStride == 3);
     const auto area = (bounds + offset).getIntersection (clip).getIntersection ({ pixels.width, pixels.height });
     if (area.isEmpty())
         return;
 
-    const pixelBlend::Overlay whole (colour);
     for (int y = area.getY(); y < area.getBottom(); ++y)
     {
         auto* line = pixels.getLinePointer (y);
@@ -175,14 +172,8 @@ void CoverageRuns::blendInto (juce::Image::BitmapData& pixels, juce::Point<int> 
         {
             const int start = std::max (r->x + offset.x, area.getX());
             const int end = std::min (r->x + r->width + offset.x, area.getRight());
-            if (start >= end)
-                continue;
-
-            // a covered pixel takes the colour as it is (PixelRGB::blend with 256 leaves it so)
-            if (r->level == full)
-                whole.overRun (line + 3 * start, end - start);
-            else
-                whole.scaledBy (r->level).overRun (line + 3 * start, end - start);
+            if (start < end)
+                colour.at (r->level).overRun (line + 3 * start, end - start);
         }
     }
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "PixelBlend.h"
+
 #include <juce_graphics/juce_graphics.h>
 
 #include <cstdint>
@@ -41,7 +43,7 @@ public:
     // Blends the colour at each run's level into an RGB picture, with the shape
     // moved by offset, within clip. Pixels covered by an opaque colour are set.
     void blendInto (juce::Image::BitmapData& pixels, juce::Point<int> offset, juce::Rectangle<int> clip,
-                    juce::PixelARGB colour) const noexcept;
+                    const pixelBlend::OverlayLevels& colour) const noexcept;
 
     // The levels of row y (at no offset), left to right.
     const Run* rowBegin (int y) const noexcept { return runs.data() + rowStarts[(size_t) (y - bounds.getY())]; }

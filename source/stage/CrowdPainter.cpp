@@ -48,13 +48,15 @@ RowColours rowColoursOf (const StageFrame& f)
 void drawCrowd (StageCanvas& canvas, const RowColours& colours, const std::vector<DancerFigure>& figures,
                 const std::vector<DancerPlacement>& placements)
 {
-    std::array<juce::PixelARGB, 3> bodies;
-    std::array<FigurePart::RimColours, 3> rims;
+    // each row's colours at every coverage level, for the many runs of the crowd
+    const auto levelsOf = [] (juce::Colour c) { return pixelBlend::OverlayLevels (c.getPixelARGB()); };
+    std::vector<pixelBlend::OverlayLevels> bodies;
+    std::vector<FigurePart::RimColours> rims;
     for (size_t r = 0; r < 3; ++r)
     {
-        bodies[r] = colours.bodies[r].getPixelARGB();
-        for (size_t i = 0; i < rims[r].size(); ++i)
-            rims[r][i] = colours.rims[r][i].getPixelARGB();
+        bodies.push_back (levelsOf (colours.bodies[r]));
+        const auto& rim = colours.rims[r];
+        rims.push_back ({ levelsOf (rim[0]), levelsOf (rim[1]), levelsOf (rim[2]) });
     }
 
     for (size_t i = 0; i < figures.size() && i < placements.size(); ++i)

@@ -153,7 +153,7 @@ juce::Rectangle<int> DancerFigure::boundsOf (const DancerPlacement& p) const
 }
 
 void DancerFigure::draw (juce::Image::BitmapData& pixels, juce::Rectangle<int> clip, const DancerPlacement& p,
-                         juce::PixelARGB body, const FigurePart::RimColours& rims) const
+                         const pixelBlend::OverlayLevels& body, const FigurePart::RimColours& rims) const
 {
     const FigurePart* armsPart = p.arms.raised() ? &armsFor (p.arms).part : nullptr;
     const bool hasPonytail = who.hairStyle == ponytailStyle;

@@ -42,7 +42,7 @@ public:
 
     // The rims of every part, then every body, within clip.
     void draw (juce::Image::BitmapData& pixels, juce::Rectangle<int> clip, const DancerPlacement& placement,
-               juce::PixelARGB body, const FigurePart::RimColours& rims) const;
+               const pixelBlend::OverlayLevels& body, const FigurePart::RimColours& rims) const;
 
     // The hand holding up a phone, if the dancer holds one up in this placement.
     std::optional<juce::Point<float>> phoneHand (const DancerPlacement& placement) const;

@@ -22,7 +22,7 @@ void FigurePart::drawRims (juce::Image::BitmapData& pixels, juce::Point<int> off
 }
 
 void FigurePart::drawBody (juce::Image::BitmapData& pixels, juce::Point<int> offset, juce::Rectangle<int> clip,
-                           juce::PixelARGB colour) const noexcept
+                           const pixelBlend::OverlayLevels& colour) const noexcept
 {
     body.blendInto (pixels, offset, clip, colour);
 }

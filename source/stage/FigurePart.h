@@ -15,7 +15,7 @@ struct FigurePart
 {
     static constexpr int numRims = 3;
     using RimOffsets = std::array<juce::Point<float>, numRims>;
-    using RimColours = std::array<juce::PixelARGB, numRims>;
+    using RimColours = std::array<pixelBlend::OverlayLevels, numRims>;
 
     FigurePart() = default;
     FigurePart (const juce::Path& outline, const RimOffsets& rimOffsets);
@@ -26,7 +26,7 @@ struct FigurePart
     void drawRims (juce::Image::BitmapData& pixels, juce::Point<int> offset, juce::Rectangle<int> clip,
                    const RimColours& colours) const noexcept;
     void drawBody (juce::Image::BitmapData& pixels, juce::Point<int> offset, juce::Rectangle<int> clip,
-                   juce::PixelARGB colour) const noexcept;
+                   const pixelBlend::OverlayLevels& colour) const noexcept;
 
     CoverageRuns body;
     std::array<CoverageRuns, numRims> rims;

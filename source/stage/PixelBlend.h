@@ -110,6 +110,27 @@ private:
     unsigned keep;
 };
 
+// A colour at every coverage level a run of CoverageRuns can have (1..255
+// scaled as the renderer scales it, 256 the colour itself), worked out once for
+// the many runs of a frame.
+class OverlayLevels
+{
+public:
+    explicit OverlayLevels (juce::PixelARGB premultiplied)
+    {
+        const Overlay whole (premultiplied);
+        levels.reserve (257);
+        for (int level = 0; level < 256; ++level)
+            levels.push_back (whole.scaledBy (level));
+        levels.push_back (whole);
+    }
+
+    const Overlay& at (int level) const noexcept { return levels[(size_t) level]; }
+
+private:
+    std::vector<Overlay> levels;
+};
+
 // One premultiplied colour repeated along a row, in the byte order of an RGB pixel.
 class ColourRow
 {
