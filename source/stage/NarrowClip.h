@@ -15,9 +15,4 @@ void drawWithin (juce::Graphics& g, juce::Rectangle<float> shapeBounds, Draw&& d
     if (g.reduceClipRegion (shapeBounds.getSmallestIntegerContainer().expanded (1)))
         draw();
 }
-
-inline void fillPathWithin (juce::Graphics& g, const juce::Path& path, const juce::AffineTransform& transform = {})
-{
-    drawWithin (g, path.getBoundsTransformed (transform), [&] { g.fillPath (path, transform); });
-}
 } // namespace pelmora
