@@ -38,18 +38,6 @@ void fillCone (StageCanvas& canvas, const Beam& beam, float halfSpread, juce::Co
                            fade);
 }
 
-// A line of some thickness with square ends, as juce::Path::addLineSegment makes it.
-void fillLine (StageCanvas& canvas, juce::Line<float> line, float thickness, juce::Colour colour)
-{
-    const juce::ColourGradient fade (colour, line.getStart(), colour.withAlpha (0.0f), line.getEnd(), false);
-    const auto reversed = line.reversed();
-    const float half = 0.5f * thickness;
-    gradientPolygon::fill (canvas.pixels, canvas.region,
-                           { line.getPointAlongLine (0.0f, half), line.getPointAlongLine (0.0f, -half),
-                             reversed.getPointAlongLine (0.0f, half), reversed.getPointAlongLine (0.0f, -half) },
-                           fade);
-}
-
 float beamIntensity (const StageFrame& f)
 {
     if (f.calm)
@@ -182,7 +170,9 @@ juce::Rectangle<int> glowFootprint (const Beam& beam)
     return juce::Rectangle<float> (beam.lamp.x - 16.0f, beam.lamp.y - 16.0f, 32.0f, 32.0f).expanded (2.0f).getSmallestIntegerContainer();
 }
 
-void drawLasers (StageCanvas& canvas, const Lasers& lasers)
+// The lasers stay with the renderer: lines a few pixels wide are nearly all
+// edge, which its edge table covers for less than gradientPolygon's smoothing.
+void drawLasers (juce::Graphics& g, const Lasers& lasers)
 {
     if (! lasers.shown)
         return;
@@ -190,8 +180,13 @@ void drawLasers (StageCanvas& canvas, const Lasers& lasers)
     for (int i = 0; i < numLasers; ++i)
     {
         const auto beam = laserLine (lasers, i);
-        fillLine (canvas, beam, 4.0f, lasers.outer);
-        fillLine (canvas, beam, 1.2f, lasers.core);
+
+        g.setGradientFill (juce::ColourGradient (lasers.outer, beam.getStart(), lasers.outer.withAlpha (0.0f), beam.getEnd(), false));
+        const auto lineBounds = juce::Rectangle<float> (beam.getStart(), beam.getEnd()).expanded (3.0f);
+        drawWithin (g, lineBounds, [&] { g.drawLine (beam, 4.0f); });
+
+        g.setGradientFill (juce::ColourGradient (lasers.core, beam.getStart(), lasers.core.withAlpha (0.0f), beam.getEnd(), false));
+        drawWithin (g, lineBounds, [&] { g.drawLine (beam, 1.2f); });
     }
 }
 

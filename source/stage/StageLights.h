@@ -53,7 +53,7 @@ Beams beamsOf (const StageFrame& frame);
 Lasers lasersOf (const StageFrame& frame);
 
 void drawBeams (StageCanvas& canvas, const Beams& beams);
-void drawLasers (StageCanvas& canvas, const Lasers& lasers);
+void drawLasers (juce::Graphics& g, const Lasers& lasers);
 
 // Everything a beam's cone can touch, in bands down the view; the glow at its lamp.
 juce::RectangleList<int> coneFootprint (const Beam& beam);

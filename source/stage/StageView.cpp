@@ -174,7 +174,7 @@ void StageView::drawScene (StageCanvas& canvas)
     stageLayers::drawHaze (canvas, hazeLayers[0], hazePlacement (0));
     djBooth::draw (canvas, silhouette, shown.booth);
     stageLights::drawBeams (canvas, shown.beams);
-    stageLights::drawLasers (canvas, shown.lasers);
+    stageLights::drawLasers (g, shown.lasers);
     stageLayers::drawHaze (canvas, hazeLayers[1], hazePlacement (1));
     crowdPainter::drawCrowd (canvas, shown.crowdColours, figures, shown.crowd);
     stageLayers::drawClapAndVignette (canvas, stageLayers::clapFlash (frame), vignette);
