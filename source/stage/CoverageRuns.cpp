@@ -164,16 +164,35 @@ void CoverageRuns::blendInto (juce::Image::BitmapData& pixels, juce::Point<int> 
     if (area.isEmpty())
         return;
 
+    // Most shapes lie across the clip whole: their runs need no clipping then.
+    const bool wholeRows = bounds.getX() + offset.x >= area.getX() && bounds.getRight() + offset.x <= area.getRight();
     for (int y = area.getY(); y < area.getBottom(); ++y)
     {
         auto* line = pixels.getLinePointer (y);
         const int row = y - offset.y;
-        for (auto* r = rowBegin (row); r != rowEnd (row); ++r)
+        const auto* end = rowEnd (row);
+        if (wholeRows)
         {
-            const int start = std::max (r->x + offset.x, area.getX());
-            const int end = std::min (r->x + r->width + offset.x, area.getRight());
-            if (start < end)
-                colour.at (r->level).overRun (line + 3 * start, end - start);
+            for (auto* r = rowBegin (row); r != end; ++r)
+            {
+                // most runs are a single pixel along an edge
+                const auto& overlay = colour.at (r->level);
+                auto* pixel = line + 3 * (r->x + offset.x);
+                if (r->width == 1)
+                    overlay.overOne (pixel);
+                else
+                    overlay.overRun (pixel, r->width);
+            }
+            continue;
+        }
+
+        const int left = area.getX() - offset.x, right = area.getRight() - offset.x;
+        for (auto* r = rowBegin (row); r != end; ++r)
+        {
+            const int start = std::max (r->x, left);
+            const int stop = std::min (r->x + r->width, right);
+            if (start < stop)
+                colour.at (r->level).overRun (line + 3 * (start + offset.x), stop - start);
         }
     }
 }

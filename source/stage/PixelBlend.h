@@ -68,6 +68,21 @@ public:
     // One RGB pixel, as bytes.
     void over (std::uint8_t* pixel) const noexcept { blend (pixel, redAndBlue, green, keep); }
 
+    // One pixel: blended, or replaced when the colour is opaque.
+    void overOne (std::uint8_t* pixel) const noexcept
+    {
+        if (keep <= 1)
+        {
+            pixel[0] = channel (redAndBlue, green, 0);
+            pixel[1] = channel (redAndBlue, green, 1);
+            pixel[2] = channel (redAndBlue, green, 2);
+        }
+        else
+        {
+            blend (pixel, redAndBlue, green, keep);
+        }
+    }
+
     // n pixels in a row: blended, or replaced when the colour is opaque.
     void overRun (std::uint8_t* pixel, int n) const noexcept
     {
