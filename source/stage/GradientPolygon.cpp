@@ -226,29 +226,24 @@ public:
     {
         auto& walk = *steps;
         walk.setY (y);
-        if (walk.vertical)
+        // in 64 bits: a gradient a pixel or so long has a scale that 32 bits cannot step across a wide view
+        const auto step = (juce::int64) walk.scale;
+        if (walk.vertical) // one colour a row, where the renderer's setY finds it
         {
-            const auto& shade = shades[(size_t) indexOf (walk.linePix)];
+            const auto& shade = shades[entryAt ((juce::int64) y * step - walk.start)];
             for (int x = first; x < end; ++x)
                 use (x, shade);
             return;
         }
-        const int last = walk.numEntries;
-        // in 64 bits: a gradient a pixel or so long has a scale that 32 bits cannot step across a wide view
-        const auto step = (juce::int64) walk.scale;
         auto position = (juce::int64) first * step - walk.start;
         for (int x = first; x < end; ++x, position += step)
-            use (x, shades[(size_t) juce::jlimit ((juce::int64) 0, (juce::int64) last, position >> (int) LinearGradient::numScaleBits)]);
+            use (x, shades[entryAt (position)]);
     }
 
 private:
-    int indexOf (juce::PixelARGB colour) const noexcept
+    size_t entryAt (juce::int64 position) const noexcept
     {
-        const auto* first = steps->lookupTable;
-        for (int i = 0; i <= steps->numEntries; ++i)
-            if (first[i].getNativeARGB() == colour.getNativeARGB())
-                return i;
-        return 0;
+        return (size_t) juce::jlimit ((juce::int64) 0, (juce::int64) steps->numEntries, position >> (int) LinearGradient::numScaleBits);
     }
 
     juce::HeapBlock<juce::PixelARGB> table; // the renderer's, which steps reads

@@ -38,11 +38,11 @@ private:
 
 namespace pixelBlend
 {
-// A premultiplied colour laid over RGB pixels: what PixelRGB::blend does, a
-// channel at a time, without the packing and unpacking of channels that the
-// renderer's one-pixel-at-a-time blend spends most of its work on. What lies
-// below keeps (256 - alpha) / 256; a premultiplied channel never exceeds its
-// alpha, so no channel's sum exceeds 255 and the renderer's clamp never acts.
+// A premultiplied colour laid over RGB pixels: what PixelRGB::blend does (red
+// and blue side by side in one word, green alone), with the colour's words
+// worked out once rather than for every pixel. What lies below keeps
+// (256 - alpha) / 256; a premultiplied channel never exceeds its alpha, so no
+// channel's sum exceeds 255 and the renderer's clamp never acts.
 class Overlay
 {
 public:
@@ -62,25 +62,17 @@ public:
         return Overlay (scaled);
     }
 
-    // An opaque colour keeps nothing of what lies below (it keeps 1/256 of a channel, which rounds away).
-    bool isOpaque() const noexcept { return keep <= 1; }
-
     // One RGB pixel, as bytes.
     void over (std::uint8_t* pixel) const noexcept { blend (pixel, redAndBlue, green, keep); }
 
-    // One pixel: blended, or replaced when the colour is opaque.
+    // One pixel: blended, or replaced when the colour is opaque (an opaque
+    // colour keeps 1/256 of a channel below, which rounds away).
     void overOne (std::uint8_t* pixel) const noexcept
     {
         if (keep <= 1)
-        {
-            pixel[0] = channel (redAndBlue, green, 0);
-            pixel[1] = channel (redAndBlue, green, 1);
-            pixel[2] = channel (redAndBlue, green, 2);
-        }
+            set (pixel, redAndBlue, green);
         else
-        {
             blend (pixel, redAndBlue, green, keep);
-        }
     }
 
     // n pixels in a row: blended, or replaced when the colour is opaque.
@@ -89,16 +81,11 @@ public:
         // copies, as writing bytes could change any member for all the compiler knows
         const auto rb = redAndBlue, g = green, k = keep;
         if (k <= 1)
-        {
-            const std::uint8_t bytes[3] = { channel (rb, g, 0), channel (rb, g, 1), channel (rb, g, 2) };
             for (; --n >= 0; pixel += 3)
-                pixel[0] = bytes[0], pixel[1] = bytes[1], pixel[2] = bytes[2];
-        }
+                set (pixel, rb, g);
         else
-        {
             for (; --n >= 0; pixel += 3)
                 blend (pixel, rb, g, k);
-        }
     }
 
 private:
@@ -113,11 +100,12 @@ private:
         pixel[PixelRGB::indexG] = (std::uint8_t) (g + ((pixel[PixelRGB::indexG] * k) >> 8));
     }
 
-    // The channel at a byte of an RGB pixel.
-    static std::uint8_t channel (std::uint32_t rb, std::uint32_t g, int index) noexcept
+    static void set (std::uint8_t* pixel, std::uint32_t rb, std::uint32_t g) noexcept
     {
-        return (std::uint8_t) (index == juce::PixelRGB::indexR ? rb >> 16 : index == juce::PixelRGB::indexB ? rb
-                                                                                                            : g);
+        using juce::PixelRGB;
+        pixel[PixelRGB::indexR] = (std::uint8_t) (rb >> 16);
+        pixel[PixelRGB::indexG] = (std::uint8_t) g;
+        pixel[PixelRGB::indexB] = (std::uint8_t) rb;
     }
 
     juce::PixelARGB colour;

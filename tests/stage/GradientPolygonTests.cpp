@@ -20,8 +20,10 @@ struct Shape
     juce::Colour colour;
 };
 
-// A cone from a lamp as the beams are, a steep and a shallow laser, a cone
-// leaving the picture, and a wide quad.
+// A cone from a lamp as the beams are, one straight down (a gradient with one
+// colour a row), steep and shallow lines a few pixels
+// thick (the thinnest shapes the fill takes), a cone leaving the picture, and
+// a wide quad.
 std::vector<Shape> shapes()
 {
     const auto cone = [] (juce::Point<float> apex, float angle, float halfSpread, float length) {
@@ -36,6 +38,7 @@ std::vector<Shape> shapes()
     const auto orange = juce::Colour (0xffff8a2a);
     return {
         { "cone", cone ({ 101.3f, 20.7f }, 0.31f, 0.075f, 220.0f), { 101.3f, 20.7f }, { 150.0f, 230.0f }, orange.withAlpha (0.7f) },
+        { "straightDown", cone ({ 130.0f, 10.0f }, 0.0f, 0.075f, 260.0f), { 130.0f, 10.0f }, { 130.0f, 200.0f }, orange.withAlpha (0.8f) },
         { "core", cone ({ 160.0f, 12.0f }, -0.12f, 0.0225f, 220.0f), { 160.0f, 12.0f }, { 140.0f, 170.0f }, juce::Colours::white.withAlpha (0.9f) },
         { "steepLaser", line ({ 120.0f, 15.0f, 60.0f, 260.0f }, 4.0f), { 120.0f, 15.0f }, { 60.0f, 260.0f }, juce::Colours::lime.withAlpha (0.5f) },
         { "shallowLaser", line ({ 120.0f, 15.0f, 250.0f, 60.0f }, 1.2f), { 120.0f, 15.0f }, { 250.0f, 60.0f }, juce::Colours::cyan },
