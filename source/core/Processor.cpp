@@ -127,7 +127,7 @@ void Processor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer
     engine.setMix (currentMix());
 
     int countsBefore[numParts];
-    for (int p = 0; p < 4; ++p)
+    for (int p = 0; p < numParts; ++p)
         countsBefore[p] = engine.triggerCount (p);
 
     engine.render (renderBuffer.getWritePointer (0), renderBuffer.getWritePointer (1), n, position, tempo, running);
@@ -135,7 +135,7 @@ void Processor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer
     copyToHost (buffer, n);
     publishPeak (n);
 
-    for (int p = 0; p < 4; ++p)
+    for (int p = 0; p < numParts; ++p)
         if (const int added = engine.triggerCount (p) - countsBefore[p]; added != 0)
             playState.triggerCounts[(size_t) p].fetch_add (added);
 
