@@ -127,12 +127,33 @@ juce::String StageView::barBeatText() const
 
 void StageView::paint (juce::Graphics& g)
 {
-    redrawStaleRegion();
+    const auto redrawn = redrawStaleRegion();
     g.setOpacity (1.0f); // the picture is drawn with the alpha of whatever colour the context holds
-    g.drawImageAt (framePicture, 0, 0);
+
+    // Through a clip of several rectangles the renderer cuts the picture's edge
+    // table with every gap between them; when the clip lies within the part just
+    // redrawn, that part is copied a rectangle at a time instead, each a plain copy.
+    if (redrawn.isEmpty() || ! clipLiesWithin (g, redrawn))
+    {
+        g.drawImageAt (framePicture, 0, 0);
+        return;
+    }
+
+    for (const auto& r : redrawn)
+        g.drawImageAt (framePicture.getClippedImage (r), r.getX(), r.getY());
 }
 
-void StageView::redrawStaleRegion()
+bool StageView::clipLiesWithin (juce::Graphics& g, const juce::RectangleList<int>& region)
+{
+    juce::RectangleList<int> outside (g.getClipBounds());
+    outside.subtract (region);
+    for (const auto& r : outside)
+        if (g.clipRegionIntersects (r))
+            return false;
+    return true;
+}
+
+juce::RectangleList<int> StageView::redrawStaleRegion()
 {
     const auto bounds = getLocalBounds();
     if (framePicture.getBounds() != bounds)
@@ -144,14 +165,17 @@ void StageView::redrawStaleRegion()
 
     staleRegion.clipTo (bounds);
     if (staleRegion.isEmpty())
-        return;
+        return {};
 
     juce::Graphics g (framePicture);
     g.reduceClipRegion (staleRegion);
     juce::Image::BitmapData pixels (framePicture, juce::Image::BitmapData::readWrite);
     StageCanvas canvas { g, pixels, staleRegion };
     drawScene (canvas);
-    staleRegion.clear();
+
+    juce::RectangleList<int> redrawn;
+    redrawn.swapWith (staleRegion);
+    return redrawn;
 }
 
 void StageView::drawScene (StageCanvas& canvas)

@@ -54,7 +54,9 @@ private:
     ShownFrame shownNow() const;
     void rebuildCrowd();
     void rebuildPictures();
-    void redrawStaleRegion();
+    // Redraws the stale part of the frame picture and returns that part.
+    juce::RectangleList<int> redrawStaleRegion();
+    static bool clipLiesWithin (juce::Graphics& g, const juce::RectangleList<int>& region);
     void drawScene (StageCanvas& canvas);
 
     const StageSource source;

@@ -166,6 +166,29 @@ TEST_F (StageRepaint, StoppedRoomRepaintsOnlyWhatDrifts)
     EXPECT_FALSE (shown.imagePeer().pendingRegion().intersects (pill));
 }
 
+TEST_F (StageRepaint, AreasTheWindowAsksForArePaintedToo)
+{
+    // The window may ask for parts the view did not change (uncovered by another
+    // window, say), alone or together with what a tick changed.
+    for (int i = 0; i < 30; ++i)
+        tickBoth();
+    const juce::Rectangle<int> corner (0, 0, 120, 60), strip (300, 200, 400, 30);
+
+    shown.repaint (corner);
+    shown.imagePeer().paintPending();
+    expectSamePictures ("the corner alone");
+
+    for (int i = 0; i < 40; ++i)
+    {
+        now += frameMs;
+        shown.tick (now);
+        whole.tick (now);
+        shown.repaint (i % 2 == 0 ? corner : strip);
+        shown.imagePeer().paintPending();
+    }
+    expectSamePictures ("with ticks");
+}
+
 TEST_F (StageRepaint, ATickThatMovesNothingRepaintsNothing)
 {
     play (40);
