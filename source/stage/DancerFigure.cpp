@@ -152,6 +152,33 @@ juce::Rectangle<int> DancerFigure::boundsOf (const DancerPlacement& p) const
     return bounds;
 }
 
+void DancerFigure::addChangedArea (std::vector<juce::Rectangle<int>>& area, const DancerPlacement& from,
+                                   const DancerPlacement& to, bool opaqueBody) const
+{
+    torso.addChangedArea (area, from.body, to.body, opaqueBody);
+    neck.addChangedArea (area, from.neck, to.neck, opaqueBody);
+    head.addChangedArea (area, from.head, to.head, opaqueBody);
+    if (who.hairStyle == ponytailStyle)
+        ponytail.addChangedArea (area, from.ponytail, to.ponytail, opaqueBody);
+
+    if (from.arms != to.arms)
+    {
+        for (const auto* p : { &from, &to })
+            if (p->arms.raised())
+                area.push_back (armsFor (p->arms).part.getBounds() + p->body);
+    }
+    else if (from.arms.raised())
+    {
+        armsFor (from.arms).part.addChangedArea (area, from.body, to.body, opaqueBody);
+    }
+
+    const auto handBefore = phoneHand (from), handAfter = phoneHand (to);
+    if (handBefore != handAfter)
+        for (const auto& hand : { handBefore, handAfter })
+            if (hand)
+                area.push_back (phoneLightBounds (*hand).getSmallestIntegerContainer().expanded (1));
+}
+
 void DancerFigure::draw (juce::Image::BitmapData& pixels, juce::Rectangle<int> clip, const DancerPlacement& p,
                          const pixelBlend::OverlayLevels& body, const FigurePart::RimColours& rims) const
 {

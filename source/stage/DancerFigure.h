@@ -40,6 +40,11 @@ public:
     // Everything the dancer's drawing touches when placed so.
     juce::Rectangle<int> boundsOf (const DancerPlacement& placement) const;
 
+    // Adds where the dancer's drawing can differ between two placements, with
+    // its body in an opaque colour or not.
+    void addChangedArea (std::vector<juce::Rectangle<int>>& area, const DancerPlacement& from, const DancerPlacement& to,
+                         bool opaqueBody) const;
+
     // The rims of every part, then every body, within clip.
     void draw (juce::Image::BitmapData& pixels, juce::Rectangle<int> clip, const DancerPlacement& placement,
                const pixelBlend::OverlayLevels& body, const FigurePart::RimColours& rims) const;

@@ -3,6 +3,7 @@
 #include "CoverageRuns.h"
 
 #include <array>
+#include <vector>
 
 namespace pelmora
 {
@@ -28,8 +29,25 @@ struct FigurePart
     void drawBody (juce::Image::BitmapData& pixels, juce::Point<int> offset, juce::Rectangle<int> clip,
                    const pixelBlend::OverlayLevels& colour) const noexcept;
 
+    // Adds where the part's drawing can differ when it moves from one offset to
+    // the other. A tall part with straight sides (a torso) changes only along its
+    // sides below its top: the columns its body covers wholly in both places keep
+    // the body's colour there, when that colour is opaque.
+    void addChangedArea (std::vector<juce::Rectangle<int>>& area, juce::Point<int> from, juce::Point<int> to,
+                         bool opaqueBody) const;
+
     CoverageRuns body;
     std::array<CoverageRuns, numRims> rims;
     juce::Rectangle<int> bounds;
+
+private:
+    juce::Range<int> reachOfRow (int y) const noexcept;
+    juce::Range<int> coveredOfRow (int y) const noexcept;
+    void findSides();
+
+    // The rows from sidesTop down to the bottom: the drawing reaches no column
+    // outside sidesReach, and the body covers every column of sidesCovered wholly.
+    int sidesTop = 0;
+    juce::Range<int> sidesReach, sidesCovered;
 };
 } // namespace pelmora

@@ -49,49 +49,54 @@ juce::Rectangle<int> changedCells (const ShownFrame& a, const ShownFrame& b)
         }
     return area;
 }
-// Where the dancers that moved were and are: each on its own while a few move
-// (the stopped crowd drifting), as one rectangle when many do (on the beat).
+// Where the dancers that moved can look different: each on its own while a
+// few move (the stopped crowd drifting), as one rectangle holding where they
+// were and are when many do (on the beat).
 juce::RectangleList<int> movedDancers (const ShownFrame& a, const ShownFrame& b, const std::vector<DancerFigure>& figures)
 {
-    constexpr int fewDancers = 8;
-    std::vector<juce::Rectangle<int>> moved;
+    constexpr size_t fewDancers = 8;
     const auto n = std::min ({ figures.size(), a.crowd.size(), b.crowd.size() });
     const bool recoloured = a.crowdColours != b.crowdColours;
+    std::vector<size_t> moved;
     for (size_t i = 0; i < n; ++i)
         if (recoloured || a.crowd[i] != b.crowd[i])
-        {
-            moved.push_back (figures[i].boundsOf (a.crowd[i]));
-            moved.push_back (figures[i].boundsOf (b.crowd[i]));
-        }
+            moved.push_back (i);
 
     juce::RectangleList<int> area;
-    if ((int) moved.size() <= 2 * fewDancers)
-    {
-        for (const auto& r : moved)
-            area.addWithoutMerging (r);
-    }
-    else
+    if (moved.size() > fewDancers || recoloured)
     {
         juce::Rectangle<int> all;
-        for (const auto& r : moved)
-            all = all.isEmpty() ? r : all.getUnion (r);
+        for (const auto i : moved)
+            for (const auto& r : { figures[i].boundsOf (a.crowd[i]), figures[i].boundsOf (b.crowd[i]) })
+                all = all.isEmpty() ? r : all.getUnion (r);
         area.add (all);
+        return area;
     }
+
+    std::vector<juce::Rectangle<int>> changed;
+    for (const auto i : moved)
+    {
+        const auto row = (size_t) juce::jlimit (0, 2, figures[i].dancer().row);
+        figures[i].addChangedArea (changed, a.crowd[i], b.crowd[i], b.crowdColours.bodies[row].isOpaque());
+    }
+    for (const auto& r : changed)
+        if (! r.isEmpty())
+            area.addWithoutMerging (r);
     return area;
 }
 } // namespace
 
-juce::RectangleList<int> between (const ShownFrame& before, const ShownFrame& after, const StageSetting& setting)
+Changes between (const ShownFrame& before, const ShownFrame& after, const StageSetting& setting, bool frontApart)
 {
     const auto& a = before.frame;
     const auto& b = after.frame;
     const juce::Rectangle<int> view ((int) b.W, (int) b.H);
 
     if (reachesEverywhere (a, b))
-        return juce::RectangleList<int> (view);
+        return { juce::RectangleList<int> (view), {} };
 
-    std::vector<juce::Rectangle<int>> changed;
-    const auto add = [&changed] (const auto& area) {
+    std::vector<juce::Rectangle<int>> back, front;
+    const auto add = [] (std::vector<juce::Rectangle<int>>& changed, const auto& area) {
         if constexpr (std::is_same_v<std::decay_t<decltype (area)>, juce::RectangleList<int>>)
             changed.insert (changed.end(), area.begin(), area.end());
         else
@@ -100,12 +105,12 @@ juce::RectangleList<int> between (const ShownFrame& before, const ShownFrame& af
 
     // The LED wall ripples with the clock, the DJ moves with the clock or the
     // beat, the beams sweep; the lasers flicker with the hats.
-    add (changedCells (before, after));
+    add (back, changedCells (before, after));
 
     if (before.booth != after.booth)
     {
-        add (djBooth::bounds (before.booth).getSmallestIntegerContainer());
-        add (djBooth::bounds (after.booth).getSmallestIntegerContainer());
+        add (back, djBooth::bounds (before.booth).getSmallestIntegerContainer());
+        add (back, djBooth::bounds (after.booth).getSmallestIntegerContainer());
     }
 
     for (size_t i = 0; i < before.beams.size(); ++i)
@@ -114,23 +119,21 @@ juce::RectangleList<int> between (const ShownFrame& before, const ShownFrame& af
         const auto& is = after.beams[i];
         if (was != is)
         {
-            add (stageLights::coneFootprint (was));
-            add (stageLights::coneFootprint (is));
+            add (back, stageLights::coneFootprint (was));
+            add (back, stageLights::coneFootprint (is));
         }
         if (was.glow != is.glow || was.lamp != is.lamp)
         {
-            add (stageLights::glowFootprint (was));
-            add (stageLights::glowFootprint (is));
+            add (back, stageLights::glowFootprint (was));
+            add (back, stageLights::glowFootprint (is));
         }
     }
 
     if (before.lasers != after.lasers)
     {
-        add (stageLights::lasersFootprint (before.lasers));
-        add (stageLights::lasersFootprint (after.lasers));
+        add (back, stageLights::lasersFootprint (before.lasers));
+        add (back, stageLights::lasersFootprint (after.lasers));
     }
-
-    add (movedDancers (before, after, setting.figures));
 
     for (int layer = 0; layer < 2; ++layer)
     {
@@ -138,22 +141,36 @@ juce::RectangleList<int> between (const ShownFrame& before, const ShownFrame& af
         if (! size.isEmpty() && hazeMoved (a, b, layer, size.getWidth()))
         {
             const int top = stageLayers::hazePlacement (b, layer, size.getWidth()).y;
-            add (juce::Rectangle<int> (0, top, view.getWidth(), size.getHeight()));
+            add (layer == 0 ? back : front, juce::Rectangle<int> (0, top, view.getWidth(), size.getHeight()));
         }
     }
 
+    add (front, movedDancers (before, after, setting.figures));
+
     if (before.status != after.status)
     {
-        add (readOuts::statusPill (before.status).getSmallestIntegerContainer().expanded (1));
-        add (readOuts::statusPill (after.status).getSmallestIntegerContainer().expanded (1));
+        add (front, readOuts::statusPill (before.status).getSmallestIntegerContainer().expanded (1));
+        add (front, readOuts::statusPill (after.status).getSmallestIntegerContainer().expanded (1));
     }
     if (before.barBeat != after.barBeat)
-        add (readOuts::barBeatPill (view.getWidth()).getSmallestIntegerContainer().expanded (1));
+        add (front, readOuts::barBeatPill (view.getWidth()).getSmallestIntegerContainer().expanded (1));
 
-    for (auto& r : changed)
-        r = r.getIntersection (view);
-    changed.erase (std::remove_if (changed.begin(), changed.end(), [] (auto r) { return r.isEmpty(); }), changed.end());
-    return merged (std::move (changed), 12);
+    const auto inView = [&view] (std::vector<juce::Rectangle<int>> rects) {
+        for (auto& r : rects)
+            r = r.getIntersection (view);
+        rects.erase (std::remove_if (rects.begin(), rects.end(), [] (auto r) { return r.isEmpty(); }), rects.end());
+        return merged (std::move (rects), 12);
+    };
+
+    if (! frontApart)
+    {
+        back.insert (back.end(), front.begin(), front.end());
+        return { inView (std::move (back)), {} };
+    }
+
+    Changes changes { inView (std::move (back)), inView (std::move (front)) };
+    changes.frontLayers.subtract (changes.allLayers);
+    return changes;
 }
 
 juce::RectangleList<int> merged (std::vector<juce::Rectangle<int>> rects, int maxRectangles)

@@ -39,11 +39,22 @@ struct StageSetting
 
 namespace stageChanges
 {
-// The part of the view whose pixels can differ between the two frames: the
-// places of everything whose drawing changed, where it was and where it is.
-// Empty when nothing changed; the whole view when a change reaches everywhere
-// (the light colours, the spill, the clap's flash, the play state).
-juce::RectangleList<int> between (const ShownFrame& before, const ShownFrame& after, const StageSetting& setting);
+// The part of the view whose pixels can differ between two frames: the places
+// of everything whose drawing changed, where it was and where it is. The view
+// is drawn in two stacks of layers: the back (the room, its lights, the upper
+// haze band, the DJ, the beams and the lasers) and the front over it (the lower
+// haze band, the crowd, the flash and the darkened corners, the read-outs).
+struct Changes
+{
+    juce::RectangleList<int> allLayers;   // where something in the back changed
+    juce::RectangleList<int> frontLayers; // elsewhere, where only something in the front did
+};
+
+// Nothing when nothing changed; all layers of the whole view when a change
+// reaches everywhere (the light colours, the spill, the clap's flash, the play
+// state). Without frontApart (for a view that does not keep its back layers)
+// every change is in allLayers.
+Changes between (const ShownFrame& before, const ShownFrame& after, const StageSetting& setting, bool frontApart);
 
 // The rectangles merged down to at most maxRectangles, always the two whose
 // union adds the least area: each rectangle of a repaint costs the renderer

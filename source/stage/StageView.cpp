@@ -66,12 +66,19 @@ void StageView::tick (double nowMs)
 
     auto next = shownNow();
     const StageSetting setting { figures, { hazeLayers[0].getBounds(), hazeLayers[1].getBounds() } };
-    const auto changed = stageChanges::between (shown, next, setting);
+    // the front layers are redrawn on their own over the kept back layers while stopped
+    const bool frontApart = backLayersKept && ! next.frame.playing;
+    const auto changed = stageChanges::between (shown, next, setting, frontApart);
     shown = std::move (next);
 
-    for (const auto& r : changed)
+    for (const auto& r : changed.allLayers)
     {
         staleRegion.add (r);
+        repaint (r);
+    }
+    for (const auto& r : changed.frontLayers)
+    {
+        staleFront.add (r);
         repaint (r);
     }
 }
@@ -161,26 +168,75 @@ juce::RectangleList<int> StageView::redrawStaleRegion()
         framePicture = juce::Image (juce::Image::RGB, std::max (bounds.getWidth(), 1), std::max (bounds.getHeight(), 1),
                                     true, juce::SoftwareImageType());
         staleRegion = bounds;
+        backLayersKept = false;
     }
 
     staleRegion.clipTo (bounds);
-    if (staleRegion.isEmpty())
-        return {};
-
-    juce::Graphics g (framePicture);
-    g.reduceClipRegion (staleRegion);
-    juce::Image::BitmapData pixels (framePicture, juce::Image::BitmapData::readWrite);
-    StageCanvas canvas { g, pixels, staleRegion };
-    drawScene (canvas);
+    staleFront.clipTo (bounds);
+    staleFront.subtract (staleRegion);
+    if (! backLayersKept)
+    {
+        staleRegion.add (staleFront);
+        staleFront.clear();
+    }
 
     juce::RectangleList<int> redrawn;
+    if (! staleRegion.isEmpty())
+        redrawAllLayers (staleRegion);
+    if (! staleFront.isEmpty())
+        redrawFrontLayers (staleFront);
+
     redrawn.swapWith (staleRegion);
+    for (const auto& r : staleFront)
+        redrawn.addWithoutMerging (r);
+    staleFront.clear();
     return redrawn;
 }
 
-void StageView::drawScene (StageCanvas& canvas)
+void StageView::redrawAllLayers (const juce::RectangleList<int>& region)
 {
-    auto& g = canvas.g;
+    juce::Graphics g (framePicture);
+    g.reduceClipRegion (region);
+    juce::Image::BitmapData pixels (framePicture, juce::Image::BitmapData::readWrite);
+    StageCanvas canvas { g, pixels, region };
+    drawBackLayers (canvas);
+
+    // While the room is stopped, little but the lower haze and the crowd moves:
+    // the back is kept, so that those are drawn again over it alone.
+    const bool keepBack = ! shown.frame.playing;
+    if (keepBack)
+    {
+        if (backLayers.getBounds() != framePicture.getBounds())
+            backLayers = juce::Image (juce::Image::RGB, framePicture.getWidth(), framePicture.getHeight(), false,
+                                      juce::SoftwareImageType());
+        juce::Image::BitmapData kept (backLayers, juce::Image::BitmapData::writeOnly);
+        pixelBlend::copyPicture (kept, pixels, region);
+    }
+    backLayersKept = keepBack && (backLayersKept || region.containsRectangle (framePicture.getBounds()));
+
+    drawFrontLayers (canvas);
+}
+
+void StageView::redrawFrontLayers (const juce::RectangleList<int>& region)
+{
+    juce::Graphics g (framePicture);
+    g.reduceClipRegion (region);
+    juce::Image::BitmapData pixels (framePicture, juce::Image::BitmapData::readWrite);
+    {
+        const juce::Image::BitmapData kept (backLayers, juce::Image::BitmapData::readOnly);
+        pixelBlend::copyPicture (pixels, kept, region);
+    }
+    StageCanvas canvas { g, pixels, region };
+    drawFrontLayers (canvas);
+}
+
+stageLayers::HazePlacement StageView::hazePlacement (int layer) const
+{
+    return stageLayers::hazePlacement (shown.frame, layer, hazeLayers[(size_t) layer].getWidth());
+}
+
+void StageView::drawBackLayers (StageCanvas& canvas)
+{
     const auto& frame = shown.frame;
 
     if (venuePicture.isValid())
@@ -191,20 +247,22 @@ void StageView::drawScene (StageCanvas& canvas)
     ledWall::drawCells (canvas, frame.W, frame.H, shown.cells);
     stageLayers::drawGlow (canvas, glowMask, stageLayers::glowColour (frame));
     truss.draw (canvas);
-
-    const auto hazePlacement = [this, &frame] (int layer) {
-        return stageLayers::hazePlacement (frame, layer, hazeLayers[(size_t) layer].getWidth());
-    };
     stageLayers::drawHaze (canvas, hazeLayers[0], hazePlacement (0));
     djBooth::draw (canvas, silhouette, shown.booth);
     stageLights::drawBeams (canvas, shown.beams);
-    stageLights::drawLasers (g, shown.lasers);
+    stageLights::drawLasers (canvas.g, shown.lasers);
+}
+
+void StageView::drawFrontLayers (StageCanvas& canvas)
+{
+    const auto& frame = shown.frame;
+
     stageLayers::drawHaze (canvas, hazeLayers[1], hazePlacement (1));
     crowdPainter::drawCrowd (canvas, shown.crowdColours, figures, shown.crowd);
     stageLayers::drawClapAndVignette (canvas, stageLayers::clapFlash (frame), vignette);
 
-    readOuts::drawStatus (g, shown.status, frame.playing);
+    readOuts::drawStatus (canvas.g, shown.status, frame.playing);
     if (frame.playing)
-        readOuts::drawBarBeat (g, shown.barBeat, getWidth());
+        readOuts::drawBarBeat (canvas.g, shown.barBeat, getWidth());
 }
 } // namespace pelmora

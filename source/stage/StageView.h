@@ -7,6 +7,7 @@
 #include "Silhouette.h"
 #include "StageAnimation.h"
 #include "StageChanges.h"
+#include "StageLayers.h"
 #include "StageSource.h"
 #include "TintedMask.h"
 
@@ -54,10 +55,14 @@ private:
     ShownFrame shownNow() const;
     void rebuildCrowd();
     void rebuildPictures();
-    // Redraws the stale part of the frame picture and returns that part.
+    // Redraws the stale parts of the frame picture and returns them.
     juce::RectangleList<int> redrawStaleRegion();
+    void redrawAllLayers (const juce::RectangleList<int>& region);
+    void redrawFrontLayers (const juce::RectangleList<int>& region);
     static bool clipLiesWithin (juce::Graphics& g, const juce::RectangleList<int>& region);
-    void drawScene (StageCanvas& canvas);
+    stageLayers::HazePlacement hazePlacement (int layer) const;
+    void drawBackLayers (StageCanvas& canvas);
+    void drawFrontLayers (StageCanvas& canvas);
 
     const StageSource source;
     std::vector<Dancer> crowd;
@@ -73,7 +78,10 @@ private:
 
     Silhouette silhouette;                // the DJ's drawing, kept for its buffers
     juce::Image framePicture;             // RGB, the view's size
-    juce::RectangleList<int> staleRegion; // the part of it the next paint redraws
+    juce::RectangleList<int> staleRegion; // the part of it the next paint redraws, every layer
+    juce::RectangleList<int> staleFront;  // and the part where it redraws the front layers alone
+    juce::Image backLayers;               // RGB: the back layers as last drawn, while stopped
+    bool backLayersKept = false;          // whether backLayers holds them all over the view
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (StageView)
 };
