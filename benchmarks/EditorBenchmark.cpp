@@ -223,13 +223,13 @@ private:
 
 using EditorOnImage = pelmora::OnImagePeer<pelmora::Editor>;
 
-// One frame: what the editor's timer does, then the repaint it caused.
-void runFrame (EditorOnImage& editor, double nowMs)
+// One frame: what the editor's timer does, then the repaint it caused, which it returns.
+juce::RectangleList<int> runFrame (EditorOnImage& editor, double nowMs)
 {
     editor.stage.tick (nowMs);
     editor.updateTransportLabel();
     editor.meter.setLevel (editor.processor.playState.peakLevel.exchange (0.0f));
-    editor.imagePeer().paintPending();
+    return editor.imagePeer().paintPending();
 }
 
 // A frame that is measured (the name callgrind's --toggle-collect looks for, so never inlined).
@@ -238,9 +238,9 @@ void runFrame (EditorOnImage& editor, double nowMs)
 #else
  #define PELMORA_NOINLINE
 #endif
-PELMORA_NOINLINE void measuredFrame (EditorOnImage& editor, double nowMs)
+PELMORA_NOINLINE juce::RectangleList<int> measuredFrame (EditorOnImage& editor, double nowMs)
 {
-    runFrame (editor, nowMs);
+    return runFrame (editor, nowMs);
 }
 
 int fixedFrames (int frames, bool playing)
@@ -252,16 +252,24 @@ int fixedFrames (int frames, bool playing)
     PublishedGroove groove (processor.playState);
 
     constexpr double frameMs = 1000.0 / 30.0;
+    double area = 0.0, rectangles = 0.0;
     for (int frame = 0; frame < 300 + frames; ++frame)
     {
         const double now = frame * frameMs;
         groove.publish (now, playing);
         if (frame < 300)
+        {
             runFrame (editor, now);
-        else
-            measuredFrame (editor, now);
+            continue;
+        }
+
+        const auto repainted = measuredFrame (editor, now);
+        rectangles += repainted.getNumRectangles();
+        for (const auto& r : repainted)
+            area += (double) r.getWidth() * r.getHeight();
     }
-    std::printf ("%d frames %s (after 300 to settle)\n", frames, playing ? "playing" : "stopped");
+    std::printf ("%d frames %s (after 300 to settle): each repainted %.0f pixels in %.1f rectangles on average\n",
+                 frames, playing ? "playing" : "stopped", area / frames, rectangles / frames);
     return 0;
 }
 } // namespace

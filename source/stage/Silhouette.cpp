@@ -49,27 +49,51 @@ void Silhouette::draw (StageCanvas& canvas, const juce::Path& outline, std::init
     for (const auto& rim : rims)
         shape = shape.getUnion (outline.getBounds() + rim.offset);
 
-    const auto area = shape.getSmallestIntegerContainer().expanded (1).getIntersection (limit).getIntersection (canvas.region.getBounds()).getIntersection ({ pixels.width, pixels.height });
-    if (area.isEmpty())
+    // the whole figure within the picture, so that what is kept serves any region
+    const auto area = shape.getSmallestIntegerContainer().expanded (1).getIntersection (limit).getIntersection ({ pixels.width, pixels.height });
+    if (area.isEmpty() || ! canvas.region.intersectsRectangle (area))
         return;
+
+    if (! holds (outline, rims, area))
+        cover (outline, rims, area);
 
     const int numRims = (int) rims.size();
     std::array<juce::PixelARGB, maxRims> rimColours {};
     size_t pass = 0;
     for (const auto& rim : rims)
-    {
-        passes[pass].take (juce::EdgeTable (area, outline, juce::AffineTransform::translation (rim.offset)));
         rimColours[pass++] = rim.colour.getPixelARGB();
-    }
-    passes[maxRims].take (juce::EdgeTable (area, outline, {}));
 
     for (const auto& r : canvas.region)
         if (const auto part = r.getIntersection (area); ! part.isEmpty())
             composite (pixels, part, numRims, rimColours, body.getPixelARGB());
+}
 
-    for (int i = 0; i < numRims; ++i)
-        passes[(size_t) i].clear();
-    passes[maxRims].clear();
+bool Silhouette::holds (const juce::Path& outline, std::initializer_list<Rim> rims, juce::Rectangle<int> area) const
+{
+    if (area != coveredArea || rims.size() != coveredOffsets.size() || outline != coveredOutline)
+        return false;
+    size_t i = 0;
+    for (const auto& rim : rims)
+        if (rim.offset != coveredOffsets[i++])
+            return false;
+    return true;
+}
+
+void Silhouette::cover (const juce::Path& outline, std::initializer_list<Rim> rims, juce::Rectangle<int> area)
+{
+    for (auto& p : passes)
+        p.clear();
+
+    coveredOffsets.clear();
+    size_t pass = 0;
+    for (const auto& rim : rims)
+    {
+        passes[pass++].take (juce::EdgeTable (area, outline, juce::AffineTransform::translation (rim.offset)));
+        coveredOffsets.push_back (rim.offset);
+    }
+    passes[maxRims].take (juce::EdgeTable (area, outline, {}));
+    coveredOutline = outline;
+    coveredArea = area;
 }
 
 void Silhouette::composite (juce::Image::BitmapData& pixels, juce::Rectangle<int> part, int numRims,

@@ -29,7 +29,9 @@ public:
     static constexpr int maxRims = 3;
 
     // Draws the rims (at most maxRims, in order) and then the body, limited to
-    // limit and to the canvas's region.
+    // limit and to the canvas's region. The coverage of the last outline drawn
+    // is kept: drawn again in the same place (a figure standing still, redrawn
+    // under something else that moved), it is only blended.
     void draw (StageCanvas& canvas, const juce::Path& outline, std::initializer_list<Rim> rims,
                juce::Colour body, juce::Rectangle<int> limit);
 
@@ -83,6 +85,13 @@ private:
     void composite (juce::Image::BitmapData& pixels, juce::Rectangle<int> part, int numRims,
                     const std::array<juce::PixelARGB, maxRims>& rimColours, juce::PixelARGB body);
 
+    // Whether the passes hold the coverage of this outline with these rim offsets over this area.
+    bool holds (const juce::Path& outline, std::initializer_list<Rim> rims, juce::Rectangle<int> area) const;
+    void cover (const juce::Path& outline, std::initializer_list<Rim> rims, juce::Rectangle<int> area);
+
     std::array<Coverage, maxRims + 1> passes; // the rims, then the body
+    juce::Path coveredOutline;                // what they hold
+    std::vector<juce::Point<float>> coveredOffsets;
+    juce::Rectangle<int> coveredArea;
 };
 } // namespace pelmora
