@@ -83,14 +83,20 @@ void drawFrame (juce::Graphics& g, float W, float H)
 void drawCells (StageCanvas& canvas, float W, float H, const Cells& cells)
 {
     const Wall wall (W, H);
-    const auto regionBounds = canvas.region.getBounds();
+    // the few rectangles of the region over the wall, rather than all of them for every cell
+    auto region = canvas.region;
+    region.clipTo (bounds (W, H));
+    if (region.isEmpty())
+        return;
+
+    const auto regionBounds = region.getBounds();
     for (int index = 0; index < numCells; ++index)
     {
         const auto colour = cells[(size_t) index];
         const auto area = wall.cell (index);
         if (colour.isTransparent() || ! regionBounds.intersects (area.getSmallestIntegerContainer()))
             continue;
-        pixelBlend::fillRect (canvas.pixels, area, colour.getPixelARGB(), canvas.region);
+        pixelBlend::fillRect (canvas.pixels, area, colour.getPixelARGB(), region);
     }
 }
 
