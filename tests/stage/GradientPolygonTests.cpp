@@ -21,9 +21,8 @@ struct Shape
 };
 
 // A cone from a lamp as the beams are, one straight down (a gradient with one
-// colour a row), steep and shallow lines a few pixels
-// thick (the thinnest shapes the fill takes), a cone leaving the picture, and
-// a wide quad.
+// colour a row), steep and shallow lines a few pixels thick (the thinnest
+// shapes the fill takes), a cone leaving the picture, and a wide quad.
 std::vector<Shape> shapes()
 {
     const auto cone = [] (juce::Point<float> apex, float angle, float halfSpread, float length) {
