@@ -7,6 +7,7 @@ namespace pelmora::ardour
 {
 namespace
 {
+constexpr float audibleDb = -20.0f;    // while it rolled
 constexpr float silentDb = -120.0f;    // before the plug-in ever played
 constexpr float tailsGoneDb = -100.0f; // once its tails have died away
 constexpr double tailSeconds = 4.0;    // the longest tail of the default groove, with room to spare
@@ -38,10 +39,12 @@ void checkLongStop (const juce::File& folder, Report& report)
     const auto tailsGone = roll.end + (juce::int64) (tailSeconds * rate);
     report.expect (tailsGone < capture.numFrames(), "the capture ends before the tails could die away");
 
+    const float rollingPeak = onsets.peakDb (capture.soundStart (roll), roll.end);
+    report.expect (rollingPeak >= audibleDb, "the plug-in was silent before the stop too (" + juce::String (rollingPeak, 1) + " dBFS): the stop proves nothing");
     report.note (juce::String::formatted ("stopped after %.2f s of rolling; the master peaks at %.1f dBFS while rolling, "
                                           "%.1f dBFS in the first second after the stop and %.1f dBFS from %.0f s after it",
                                           (double) (roll.end - roll.start) / rate,
-                                          (double) onsets.peakDb (capture.soundStart (roll), roll.end),
+                                          (double) rollingPeak,
                                           (double) onsets.peakDb (roll.end, roll.end + (juce::int64) rate),
                                           (double) onsets.peakDb (tailsGone, capture.numFrames()), tailSeconds));
 

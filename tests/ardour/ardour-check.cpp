@@ -27,13 +27,22 @@ bool readList (const juce::File& folder, const char* name, ControlList& list, Re
     return report.expect (readControls (folder.getChildFile (name), list, error), error);
 }
 
+// A check that fails shows what Ardour printed during the run it judges.
+int finish (const juce::File& folder, const Report& report)
+{
+    const auto log = folder.getChildFile ("ardour.log");
+    if (report.exitCode() != 0 && log.existsAsFile())
+        std::cout << "==> What Ardour printed (" << log.getFullPathName() << "):\n" << log.loadFileAsString();
+    return report.exitCode();
+}
+
 int controls (const juce::File& folder, Ranges ranges)
 {
     Report report;
     ControlList fresh;
     if (readList (folder, "parameters.txt", fresh, report))
         checkControls (fresh, ranges, report);
-    return report.exitCode();
+    return finish (folder, report);
 }
 
 int reopened (const juce::File& folder, Ranges ranges)
@@ -43,7 +52,7 @@ int reopened (const juce::File& folder, Ranges ranges)
     if (readList (folder, "parameters.txt", fresh, report) && readList (folder, "changed.txt", changed, report)
         && readList (folder, "reopened.txt", reopenedList, report))
         checkReopened (fresh, changed, reopenedList, ranges, report);
-    return report.exitCode();
+    return finish (folder, report);
 }
 } // namespace
 
@@ -65,5 +74,5 @@ int main (int argc, char** argv)
         checkStopped (folder, report);
     else
         return usage();
-    return report.exitCode();
+    return finish (folder, report);
 }

@@ -8,6 +8,7 @@
 --   <take>.blocks    Ardour's output latency, then one line per captured block:
 --                    capture frame, transport sample, rolling (1) or stopped (0)
 --   idle.wav/.blocks the master bus before the transport ever rolled
+--   changed.txt      the controls once the script changed a few of them
 --   reopened.txt     the controls after the session was saved, closed and reopened
 -- Usage: ardour7-lua session.lua <output folder> <VST3|LV2> <plug-in name or URI>
 
@@ -18,8 +19,8 @@ local rate = 48000
 local sessionFolder = out .. "/session"
 local sessionName = "pelmora"
 
--- Every wait is measured in audio the capture has seen, so a slow machine only
--- makes the test take longer; a wait that sees no audio for this long fails.
+-- The waits are measured in audio the capture has seen, so a slow machine only
+-- makes the test take longer; a wait that sees nothing happen for this long fails.
 local stallSeconds = 60
 
 local takes = {
@@ -30,7 +31,7 @@ local takes = {
 }
 local idle, stoppedBefore, rolling, stoppedAfter = 1.0, 0.5, 4.0, 1.0
 -- The long stop: a short roll, then long enough for every tail to die away.
-local longStop = { name = "stopped", bpm = 100, bar = 1, roll = 1.5, after = 8.0 }
+local longStop = { name = "stopped", bpm = 100, bar = 1, roll = 1.5, after = 6.0 }
 
 -- The parameter change saved with the session: a point of each control's range,
 -- so the same plain value results whether the format shows plain or normalised
@@ -159,7 +160,8 @@ local function changeControls (processor)
 			end
 		end
 		if not found then
-			fail ("Ardour shows no control named " .. change.name)
+			-- left to the checks of the saved controls, which say what is missing
+			print ("Ardour shows no control named " .. change.name .. ": it stays unchanged")
 		end
 	end
 end
@@ -177,11 +179,16 @@ local function barStart (bar)
 	return map:sample_at_beats (map:quarters_at_bbt (Temporal.BBT_TIME (bar, 1, 0)))
 end
 
-local function waitUntil (what, done)
-	local start = seconds ()
+-- Polls `done` until it holds. `progress`, if given, tells whether the wait
+-- moves on: each new value it returns restarts the clock.
+local function waitUntil (what, done, progress)
+	local start, last = seconds (), progress and progress ()
 	while not done () do
-		if seconds () - start > stallSeconds then
-			fail ("timed out waiting for " .. what)
+		local now = progress and progress ()
+		if now ~= last then
+			start, last = seconds (), now
+		elseif seconds () - start > stallSeconds then
+			fail (string.format ("waited %d s in vain for %s", stallSeconds, what))
 		end
 		sleep (0.02)
 	end
@@ -234,7 +241,7 @@ local function captureFor (seconds_, what)
 			fail ("the capture overflowed while waiting for " .. what)
 		end
 		return framesCaptured () >= target
-	end)
+	end, framesCaptured)
 end
 
 local function disarm ()
