@@ -84,7 +84,7 @@ std::optional<juce::int64> Onsets::firstRise (juce::int64 from, juce::int64 to) 
     {
         const double before = energy (allEnergy, t - window, t);
         const double after = energy (allEnergy, t, t + window);
-        if (after > floorEnergy && after > 4.0 * before)
+        if (after > floorEnergy && after > 8.0 * before)
             return t;
     }
     return std::nullopt;

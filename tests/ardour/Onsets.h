@@ -23,7 +23,8 @@ public:
     double lowSwell (juce::int64 frame) const;
 
     // The first frame in [from, to) at which a new sound starts: the energy of
-    // 20 ms rises more than fourfold over the 20 ms before, above -90 dBFS.
+    // 20 ms rises more than eightfold (9 dB) over the 20 ms before, above
+    // -90 dBFS; a dying tail never does.
     std::optional<juce::int64> firstRise (juce::int64 from, juce::int64 to) const;
 
     // The peak level in dBFS over [from, to) of both channels.

@@ -32,7 +32,8 @@ int finish (const juce::File& folder, const Report& report)
 {
     const auto log = folder.getChildFile ("ardour.log");
     if (report.exitCode() != 0 && log.existsAsFile())
-        std::cout << "==> What Ardour printed (" << log.getFullPathName() << "):\n" << log.loadFileAsString();
+        std::cout << "==> What Ardour printed (" << log.getFullPathName() << "):\n"
+                  << log.loadFileAsString();
     return report.exitCode();
 }
 
