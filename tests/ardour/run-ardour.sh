@@ -4,12 +4,14 @@
 # this bundle (the user's ~/.vst3, ~/.lv2 and Ardour settings stay out of it).
 # What Ardour shows and plays lands in the output folder for pelmora-ardour-check.
 # Usage: run-ardour.sh <VST3|LV2> <bundle> <plug-in name (VST3) or URI (LV2)> <output folder>
+#                      <take>... (name:tempo:bar, as session.lua takes them)
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 format="$1"
 bundle="$2"
 identifier="$3"
 out="$4"
+shift 4
 
 # Generous: a run takes under a minute, more on a loaded machine.
 limit=600
@@ -63,7 +65,7 @@ esac
 log="$out/ardour.log"
 started=$SECONDS
 status=0
-(cd "$out" && "${environment[@]}" timeout --kill-after=20 "$limit" "$ardour_lua" "$here/session.lua" "$out" "$format" "$identifier") \
+(cd "$out" && "${environment[@]}" timeout --kill-after=20 "$limit" "$ardour_lua" "$here/session.lua" "$out" "$format" "$identifier" "$@") \
     >"$log" 2>&1 </dev/null || status=$?
 elapsed=$((SECONDS - started))
 

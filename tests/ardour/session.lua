@@ -1,7 +1,7 @@
 -- Plays the plug-in in Ardour as a user would, headless (ardour7-lua, Dummy backend):
 -- a new 48 kHz session, a MIDI track with the plug-in as its instrument, the
--- transport rolled from bar 1 and bar 3 at two tempos and left stopped, a parameter
--- change saved with the session and read back after reopening it. What Ardour shows
+-- transport rolled for each take from its bar at its tempo and left stopped, a
+-- parameter change saved with the session and read back after reopening it. What Ardour shows
 -- and plays is written into the output folder for the checks to judge:
 --   parameters.txt   the plug-in's input controls as Ardour lists them
 --   <take>.wav       the master bus while the take was captured (32-bit float)
@@ -10,10 +10,19 @@
 --   idle.wav/.blocks the master bus before the transport ever rolled
 --   changed.txt      the controls once the script changed a few of them
 --   reopened.txt     the controls after the session was saved, closed and reopened
--- Usage: ardour7-lua session.lua <output folder> <VST3|LV2> <plug-in name or URI>
+-- Usage: ardour7-lua session.lua <output folder> <VST3|LV2> <plug-in name or URI> <take>...
+-- where a take is name:tempo:bar, e.g. bar3-128bpm:128:3 (rolled at 128 BPM from bar 3).
 
+local usage = "usage: session.lua <output folder> <VST3|LV2> <plug-in name or URI> <name:tempo:bar>..."
 local out, format, identifier = arg[1], arg[2], arg[3]
-assert (out and format and identifier, "usage: session.lua <output folder> <VST3|LV2> <plug-in name or URI>")
+assert (out and format and identifier and arg[4], usage)
+
+local takes = {}
+for i = 4, #arg do
+	local name, bpm, bar = arg[i]:match ("^([^:]+):([%d.]+):(%d+)$")
+	assert (name, usage)
+	takes[#takes + 1] = { name = name, bpm = tonumber (bpm), bar = tonumber (bar) }
+end
 
 local rate = 48000
 local sessionFolder = out .. "/session"
@@ -23,12 +32,6 @@ local sessionName = "pelmora"
 -- makes the test take longer; a wait that sees nothing happen for this long fails.
 local stallSeconds = 60
 
-local takes = {
-	{ name = "bar1-100bpm", bpm = 100, bar = 1 },
-	{ name = "bar3-100bpm", bpm = 100, bar = 3 },
-	{ name = "bar1-128bpm", bpm = 128, bar = 1 },
-	{ name = "bar3-128bpm", bpm = 128, bar = 3 },
-}
 local idle, stoppedBefore, rolling, stoppedAfter = 1.0, 0.5, 4.0, 1.0
 -- The long stop: a short roll, then long enough for every tail to die away.
 local longStop = { name = "stopped", bpm = 100, bar = 1, roll = 1.5, after = 6.0 }
