@@ -28,15 +28,20 @@ std::unique_ptr<juce::AudioPluginFormat> formatOf (Format format)
 }
 
 // What the format finds a plug-in by: a VST3 by its module, an LV2 by its URI,
-// which a host learns by scanning the folder the bundle is in.
+// which a host learns by scanning the folder the bundle is in. The scan lists every
+// plug-in of the host's LV2 world, the system's folders too (where Ardour puts its
+// own), so the bundle's plug-in is the one its manifest names.
 juce::String identifierOf (juce::AudioPluginFormat& format, const Bundle& bundle)
 {
     if (bundle.format == Format::vst3)
         return moduleToOpen (bundle.path);
 
     const juce::File folder (bundle.path);
-    const auto found = format.searchPathsForPlugins (juce::FileSearchPath (folder.getParentDirectory().getFullPathName()), false, false);
-    return found.isEmpty() ? juce::String() : found[0];
+    const auto manifest = folder.getChildFile ("manifest.ttl").loadFileAsString();
+    for (const auto& uri : format.searchPathsForPlugins (juce::FileSearchPath (folder.getParentDirectory().getFullPathName()), false, false))
+        if (manifest.contains ("<" + uri + ">"))
+            return uri;
+    return {};
 }
 
 std::unique_ptr<juce::PluginDescription> describeWith (juce::AudioPluginFormat& format, const Bundle& bundle)
