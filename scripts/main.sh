@@ -17,11 +17,8 @@ step 1 "Installing what is missing (Debian packages, fonts)"
 step 2 "Building the plug-in (VST3, LV2), the app and the renderer"
 "$root/scripts/build.sh" Pelmora_VST3 Pelmora_LV2 Pelmora_Standalone pelmora-render
 
-step 3 "Installing the plug-in and the app"
+step 3 "Installing the plug-in, the app and the renderer"
 "$root/scripts/install.sh"
-echo "    $HOME/.vst3/TWK Pelmora.vst3"
-echo "    $HOME/.lv2/TWK Pelmora.lv2"
-echo "    $HOME/.local/bin/twk-pelmora (TWK Pelmora in the applications menu)"
 
 step 4 "Rendering the default groove into $root/out"
 (cd "$root" && "$build/tools/pelmora-render")

@@ -2,12 +2,17 @@
 # Installs what the project needs, from Debian packages and npm only. Usage:
 #   setup.sh          what building and running needs (scripts/packages/main.txt)
 #   setup.sh test     that, and what only the tests need (scripts/packages/test.txt)
-# Idempotent and quick when everything is already there.
+#   setup.sh release  that, and what only the release command needs (release.txt)
+# Several lists may be named at once. Idempotent and quick when everything is
+# already there.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 
 lists=(main)
-[[ "${1:-}" == test ]] && lists+=(test)
+for list in "$@"; do
+    [[ -f "$root/scripts/packages/$list.txt" ]] || { echo "setup.sh: no package list named $list" >&2; exit 2; }
+    lists+=("$list")
+done
 
 missing=()
 for list in "${lists[@]}"; do

@@ -1,5 +1,7 @@
 // The built plug-in, loaded through JUCE's hosting as a DAW loads it: each case
-// runs for the VST3 and for the LV2 bundle.
+// runs for the VST3 and for the LV2 bundle. PELMORA_VST3_BUNDLE and
+// PELMORA_LV2_BUNDLE in the environment point the cases at other copies of the
+// bundles (the release check loads those its archive installed).
 #include "hosting/HostedPlugin.h"
 
 #include <PelmoraVersion.h>
@@ -7,17 +9,28 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 
 namespace
 {
 using pelmora::hosting::ControlledPlayHead;
 using pelmora::hosting::Format;
 
+// The bundle the build made, unless the environment names another.
+juce::String bundlePath (const char* variable, const char* built)
+{
+    const char* given = std::getenv (variable);
+    return juce::String (given != nullptr && *given != 0 ? given : built);
+}
+
+const juce::String vst3Bundle = bundlePath ("PELMORA_VST3_BUNDLE", PELMORA_VST3_BUNDLE);
+const juce::String lv2Bundle = bundlePath ("PELMORA_LV2_BUNDLE", PELMORA_LV2_BUNDLE);
+
 struct BuiltFormat
 {
     const char* name;
     Format format;
-    const char* bundle;
+    juce::String bundle;
     const char* licences; // the licences' folder inside the bundle
     // A VST3 host lists the parameters in the plug-in's order, shows the plug-in's
     // own texts and reads the version and sub-categories from the module; JUCE's LV2
@@ -33,11 +46,9 @@ void PrintTo (const BuiltFormat& built, std::ostream* out)
 }
 
 const BuiltFormat builtFormats[] = {
-    { "VST3", Format::vst3, PELMORA_VST3_BUNDLE, "Contents/Resources/licenses", true, true },
-    { "LV2", Format::lv2, PELMORA_LV2_BUNDLE, "licenses", false, false },
+    { "VST3", Format::vst3, vst3Bundle, "Contents/Resources/licenses", true, true },
+    { "LV2", Format::lv2, lv2Bundle, "licenses", false, false },
 };
-
-const juce::String vst3Bundle = PELMORA_VST3_BUNDLE;
 
 class HostedPlugin : public ::testing::TestWithParam<BuiltFormat>
 {
@@ -429,7 +440,7 @@ TEST_P (HostedPlugin, TheBundleCarriesThePluginsAndTheFontsLicences)
 // play head gives the same audio, sample for sample, in both formats.
 TEST (HostedFormats, TheLv2PlaysWhatTheVst3PlaysForTheSamePlayHead)
 {
-    auto render = [] (Format format, const char* bundle) {
+    auto render = [] (Format format, const juce::String& bundle) {
         juce::String error;
         auto plugin = pelmora::hosting::load ({ format, bundle }, 44100.0, 256, error);
         EXPECT_NE (plugin, nullptr) << error;
@@ -456,8 +467,8 @@ TEST (HostedFormats, TheLv2PlaysWhatTheVst3PlaysForTheSamePlayHead)
         return out;
     };
 
-    const auto vst3 = render (Format::vst3, PELMORA_VST3_BUNDLE);
-    const auto lv2 = render (Format::lv2, PELMORA_LV2_BUNDLE);
+    const auto vst3 = render (Format::vst3, vst3Bundle);
+    const auto lv2 = render (Format::lv2, lv2Bundle);
     ASSERT_EQ (vst3.getNumSamples(), lv2.getNumSamples());
     EXPECT_GT (vst3.getMagnitude (0, 0, vst3.getNumSamples()), 0.1f);
     for (int c = 0; c < 2; ++c)

@@ -2,8 +2,8 @@
 // the host gets: identity, parameters, a state round trip and audio. With
 // --editor-image it also opens the editor in a window on the desktop and
 // saves a picture of that window.
-// Built with MinGW-w64 and run under Wine; GoogleTest is not available for
-// that toolchain, so the checks are plain and end with "N passed, M failed".
+// Built with MinGW-w64 and run under Wine.
+#include "CheckReport.h"
 #include "hosting/HostedPlugin.h"
 
 #include <PelmoraVersion.h>
@@ -23,35 +23,11 @@
 namespace
 {
 using pelmora::hosting::ControlledPlayHead;
+using pelmora::windows_checks::Checks;
+using pelmora::windows_checks::writePng;
 
 constexpr double sampleRate = 48000.0;
 constexpr int blockSize = 512;
-
-class Checks
-{
-public:
-    void expect (bool ok, const juce::String& what)
-    {
-        ++(ok ? passed : failed);
-        std::cout << (ok ? "ok      " : "FAILED  ") << what << std::endl;
-    }
-
-    void expectEqual (const juce::String& actual, const juce::String& expected, const juce::String& what)
-    {
-        expect (actual == expected, what + " is \"" + expected + "\"" + (actual == expected ? "" : " (got \"" + actual + "\")"));
-    }
-
-    void note (const juce::String& text) { std::cout << "note    " << text << std::endl; }
-
-    int finish() const
-    {
-        std::cout << passed << " passed, " << failed << " failed" << std::endl;
-        return failed == 0 && passed > 0 ? 0 : 1;
-    }
-
-private:
-    int passed = 0, failed = 0;
-};
 
 // The names a host lists, in order: the plug-in's 24 parameters, then the
 // bypass switch that the VST3 wrapper adds.
@@ -275,14 +251,6 @@ juce::Image snapshotOfWindow (juce::Component& window, const std::function<void(
         juce::MessageManager::getInstance()->runDispatchLoopUntil (100);
     }
     return juce::createSnapshotOfNativeWindow (hwnd);
-}
-
-void writePng (const juce::Image& image, const juce::File& file)
-{
-    file.getParentDirectory().createDirectory();
-    file.deleteFile();
-    juce::FileOutputStream out (file);
-    juce::PNGImageFormat().writeImageToStream (image, out);
 }
 
 // Opens the editor as a host does, in a window of its own on the desktop,
