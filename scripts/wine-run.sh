@@ -7,8 +7,9 @@ export WINEPREFIX
 export WINEARCH=win64
 export WINEDEBUG=-all
 # no Mono or Gecko: nothing here needs .NET or a browser engine, and their
-# installers would wait for a click
-export WINEDLLOVERRIDES="mscoree=;mshtml="
+# installers would wait for a click; no menu builder, which would copy the
+# prefix's Start menu and file types into the desktop menus of the real home
+export WINEDLLOVERRIDES="mscoree=;mshtml=;winemenubuilder.exe=d"
 
 if [[ ! -f "$WINEPREFIX/system.reg" ]]; then
     mkdir -p "$(dirname "$WINEPREFIX")"

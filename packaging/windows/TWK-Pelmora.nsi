@@ -21,7 +21,8 @@
 !define VST3_FOLDER "$COMMONFILES64\VST3"
 !define SHORTCUT "$SMPROGRAMS\${PRODUCT}.lnk"
 
-Unicode true
+; a 64-bit installer, like what it installs (and Wine without its 32-bit part runs it)
+Target amd64-unicode
 ManifestDPIAware true
 SetCompressor /SOLID lzma
 RequestExecutionLevel admin
@@ -102,13 +103,14 @@ Section "Install"
 
   ; the bundle is replaced whole, so nothing of an earlier version stays in it
   RMDir /r "${VST3_FOLDER}\${BUNDLE}"
-  SetOutPath "${VST3_FOLDER}"
-  File /r "${FILES}\${BUNDLE}"
+  SetOutPath "${VST3_FOLDER}\${BUNDLE}"
+  File /r "${FILES}\${BUNDLE}\*"
 
+  RMDir /r "$INSTDIR\licenses"
+  SetOutPath "$INSTDIR\licenses"
+  File "${FILES}\licenses\*"
   SetOutPath "$INSTDIR"
   File "${FILES}\${APP_EXE}"
-  RMDir /r "$INSTDIR\licenses"
-  File /r "${FILES}\licenses"
   WriteUninstaller "$INSTDIR\${UNINSTALLER}"
 
   CreateShortCut "${SHORTCUT}" "$INSTDIR\${APP_EXE}" "" "$INSTDIR\${APP_EXE}" 0 SW_SHOWNORMAL "" \

@@ -60,8 +60,8 @@ check "nothing installed is left${left:+: $left}" test -z "$left"
 note "left in the home by the hosted tests:" $(cd "$home" && find . -mindepth 1 -maxdepth 3 | sort)
 
 # installed and uninstalled at once, the home is empty again
-env HOME="$work/second-home" bash "$top/install.sh" >/dev/null
-env HOME="$work/second-home" bash "$top/uninstall.sh" >/dev/null
+check "installs and uninstalls in a second empty home" \
+    env HOME="$work/second-home" bash -c '"$0/install.sh" >/dev/null && "$0/uninstall.sh" >/dev/null' "$top"
 left="$(cd "$work/second-home" && find . -mindepth 1 | sort | tr '\n' ' ')"
 check "install then uninstall leaves an empty home as it was${left:+ (left: $left)}" test -z "$left"
 

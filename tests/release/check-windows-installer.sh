@@ -98,6 +98,8 @@ while IFS= read -r path; do
     case "$path" in
         */AppData/Roaming/TWK\ Pelmora.settings)
             note "left: ${path#./} (the app's settings, written by the app when it quit, kept for the user)" ;;
+        */Temp/~nsu*.tmp | */Temp/~nsu*.tmp/*)
+            note "left: ${path#./} (the uninstaller runs from a copy of itself in the temp folder, which Windows deletes at the next restart)" ;;
         *[Pp]elmora* | *[Tt]arnwick*)
             note "left: ${path#./}"
             unexplained=$((unexplained + 1)) ;;
@@ -110,5 +112,6 @@ gone="$(comm -23 "$work/before" "$work/after" | tr '\n' ' ')"
 check "nothing that was there before is gone${gone:+ (gone: $gone)}" test -z "$gone"
 registry="$(grep -i 'pelmora\|tarnwick' "$WINEPREFIX/system.reg" "$WINEPREFIX/user.reg" | sed "s|$WINEPREFIX/||")"
 [[ -n "$registry" ]] && while IFS= read -r line; do note "left in the registry: $line"; done <<<"$registry"
+check "the registry holds nothing of TWK Pelmora" test -z "$registry"
 
 finish
