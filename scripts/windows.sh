@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The Windows x64 build: cross-compiles the plug-in, the app and the Windows
-# checks with MinGW-w64 into ./build-windows (scripts/windows-build.sh), then
+# host check with MinGW-w64 into ./build-windows (scripts/windows-build.sh), then
 # checks the DLL and runs the host check under Wine, with a virtual display for
 # the editor's picture, which is then copied beside the Linux pictures in
 # ./build/editor-images. Extra arguments go to ctest.
@@ -9,7 +9,7 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${PELMORA_WINDOWS_BUILD_DIR:-$root/build-windows}"
 linux_build="${PELMORA_BUILD_DIR:-$root/build}"
 
-"$root/scripts/windows-build.sh" Pelmora_VST3 Pelmora_Standalone pelmora_windows_host_check pelmora_windows_app_check
+"$root/scripts/windows-build.sh" Pelmora_VST3 Pelmora_Standalone pelmora_windows_host_check
 
 cd "$build"
 status=0

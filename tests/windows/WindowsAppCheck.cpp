@@ -24,20 +24,34 @@ struct WindowSearch
 {
     DWORD processId;
     HWND found = nullptr;
+    long foundArea = 0;
 };
 
-BOOL CALLBACK takeVisibleWindowOfProcess (HWND window, LPARAM search)
+long areaOf (HWND window)
+{
+    RECT r {};
+    GetWindowRect (window, &r);
+    return (long) (r.right - r.left) * (r.bottom - r.top);
+}
+
+// Keeps the largest visible top-level window of the process: JUCE's drop
+// shadows are top-level windows of their own, a few pixels wide.
+BOOL CALLBACK takeLargestWindowOfProcess (HWND window, LPARAM search)
 {
     auto& wanted = *reinterpret_cast<WindowSearch*> (search);
     DWORD owner = 0;
     GetWindowThreadProcessId (window, &owner);
-    if (owner != wanted.processId || ! IsWindowVisible (window) || GetWindow (window, GW_OWNER) != nullptr)
-        return TRUE;
-    wanted.found = window;
-    return FALSE;
+    if (owner == wanted.processId && IsWindowVisible (window) && GetWindow (window, GW_OWNER) == nullptr
+        && areaOf (window) > wanted.foundArea)
+    {
+        wanted.found = window;
+        wanted.foundArea = areaOf (window);
+    }
+    return TRUE;
 }
 
-// The app's main window: a visible top-level window of the process, without owner.
+// The app's main window: the largest visible top-level window of the process,
+// once it is larger than a shadow.
 HWND waitForMainWindow (const PROCESS_INFORMATION& process, int timeoutMs)
 {
     for (int waited = 0; waited < timeoutMs; waited += 100)
@@ -45,8 +59,8 @@ HWND waitForMainWindow (const PROCESS_INFORMATION& process, int timeoutMs)
         if (WaitForSingleObject (process.hProcess, 100) == WAIT_OBJECT_0)
             return nullptr;
         WindowSearch search { process.dwProcessId };
-        EnumWindows (takeVisibleWindowOfProcess, reinterpret_cast<LPARAM> (&search));
-        if (search.found != nullptr)
+        EnumWindows (takeLargestWindowOfProcess, reinterpret_cast<LPARAM> (&search));
+        if (search.foundArea > 400 * 300)
             return search.found;
     }
     return nullptr;
@@ -150,11 +164,13 @@ int main (int argc, char** argv)
     }
 
     juce::ScopedJuceInitialiser_GUI juce;
-    const juce::File app (juce::String (argv[1]));
-    const juce::File pictureFile (juce::String (argv[2]));
+    const juce::File app { juce::String (argv[1]) };
+    const juce::File pictureFile { juce::String (argv[2]) };
     Checks checks;
 
     checks.expect (app.existsAsFile(), "the app is at " + app.getFullPathName());
+    // the pointer away from where the window opens, so no tooltip covers the picture
+    SetCursorPos (1900, 1060);
     std::wstring command = ("\"" + app.getFullPathName() + "\"").toWideCharPointer();
     STARTUPINFOW startup {};
     startup.cb = sizeof (startup);
