@@ -96,7 +96,7 @@ snapshot >"$work/after"
 unexplained=0
 while IFS= read -r path; do
     case "$path" in
-        */AppData/Roaming/TWK\ Pelmora.settings)
+        */AppData/Roaming/TWK\ Pelmora | */AppData/Roaming/TWK\ Pelmora/TWK\ Pelmora.settings)
             note "left: ${path#./} (the app's settings, written by the app when it quit, kept for the user)" ;;
         */Temp/~nsu*.tmp | */Temp/~nsu*.tmp/*)
             note "left: ${path#./} (the uninstaller runs from a copy of itself in the temp folder, which Windows deletes at the next restart)" ;;
