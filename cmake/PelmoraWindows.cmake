@@ -1,6 +1,5 @@
 # Windows (MinGW-w64 cross-build) additions: the image and compression
-# libraries of pelmora_juce, its audio devices, and the plug-in module's
-# version resource.
+# libraries of pelmora_juce, and the plug-in module's version resource.
 #
 # Debian's JUCE has its bundled zlib, PNG and JPEG code removed and includes the
 # system's headers instead. For Windows these are static libraries: libjpeg and
@@ -31,10 +30,6 @@ foreach(required PELMORA_JPEG_INCLUDE_DIR PELMORA_PNG_INCLUDE_DIR PELMORA_JPEG_L
 endforeach()
 
 target_include_directories(pelmora_juce PRIVATE ${PELMORA_JPEG_INCLUDE_DIR} ${PELMORA_PNG_INCLUDE_DIR})
-
-# The app's audio on Windows: WASAPI and DirectSound, Windows' own. ASIO needs
-# a separately licensed SDK and stays off.
-target_compile_definitions(pelmora_juce PUBLIC JUCE_WASAPI=1 JUCE_DIRECTSOUND=1 JUCE_ASIO=0)
 target_link_libraries(pelmora_juce PUBLIC ${PELMORA_PNG_LIBRARY} ${PELMORA_JPEG_LIBRARY} ${PELMORA_ZLIB_LIBRARY})
 
 # JUCE 7.0.5 gives a version resource to apps only, not to plug-in modules, so
