@@ -45,12 +45,14 @@ check "the installed renderer writes the default groove" \
     env HOME="$home" "$home/.local/bin/pelmora-render" --out "$work/render" --format wav >/dev/null
 check "the rendered loop is a WAV file" test -s "$(find "$work/render" -name '*.wav' | head -n 1)"
 
-# --- the hosted tests, loading what was installed, in that home
+# --- the hosted tests, loading what was installed, in that home (but for the
+# cases of the hosting itself, HostedLv2.*, which host the build's own bundle
+# among the stand-in plug-ins of their suite's home)
 host_tests="$build/tests/host/pelmora_host_tests"
 check "the hosted tests pass with the installed VST3 and LV2" \
     env HOME="$home" PELMORA_VST3_BUNDLE="$home/.vst3/TWK Pelmora.vst3" \
     PELMORA_LV2_BUNDLE="$home/.lv2/TWK Pelmora.lv2" \
-    "$host_tests" --gtest_brief=1 --gtest_color=no
+    "$host_tests" --gtest_brief=1 --gtest_color=no --gtest_filter=-HostedLv2.*
 
 # --- uninstalled
 check "its uninstall script runs" env HOME="$home" bash "$top/uninstall.sh" >/dev/null
