@@ -24,6 +24,12 @@ constexpr std::size_t maximumEntries = 256;
 constexpr std::size_t maximumIdLength = 64;
 constexpr std::size_t maximumValueLength = 64;
 
+// What a later version adds is read past, within bounds of its own: elements nested
+// no deeper than this (the root is level 1, its entries level 2), and no more
+// elements in all, whatever their names.
+constexpr int maximumDepth = 32;
+constexpr std::size_t maximumElements = 1024;
+
 constexpr const char* rootName = "TWKPelmora";
 constexpr const char* entryName = "PARAM";
 
@@ -103,8 +109,9 @@ std::optional<double> decimalValue (std::string_view text) noexcept
     return value;
 }
 
-// Collects the entries while expat reads the text, and stops it at the first
-// thing that is not part of a state block of ours.
+// Collects the entries while expat reads the text. An element it does not know is
+// skipped with everything inside it; anything else that is not part of a state
+// block stops the parser.
 class Reader
 {
 public:
@@ -113,11 +120,12 @@ public:
         XML_SetUserData (parser, this);
         XML_SetElementHandler (parser, &Reader::onStart, &Reader::onEnd);
         XML_SetCharacterDataHandler (parser, &Reader::onText);
-        XML_SetCommentHandler (parser, &Reader::onComment);
         XML_SetProcessingInstructionHandler (parser, &Reader::onInstruction);
         XML_SetCdataSectionHandler (parser, &Reader::onCdata, nullptr);
         XML_SetStartDoctypeDeclHandler (parser, &Reader::onDoctype);
+        XML_SetEntityDeclHandler (parser, &Reader::onEntityDeclaration);
         XML_SetSkippedEntityHandler (parser, &Reader::onSkippedEntity);
+        // Comments need no handler: expat reads past them.
     }
 
     bool accepted() const noexcept { return ! refused && rootClosed; }
@@ -125,6 +133,8 @@ public:
 
 private:
     static Reader& of (void* userData) noexcept { return *static_cast<Reader*> (userData); }
+
+    bool skipping() const noexcept { return skippedFrom > 0; }
 
     void refuse() noexcept
     {
@@ -135,43 +145,79 @@ private:
     static void XMLCALL onStart (void* userData, const XML_Char* name, const XML_Char** attributes)
     {
         auto& reader = of (userData);
-        if (reader.refused)
+        if (! reader.refused)
+            reader.enter (name, attributes);
+    }
+
+    void enter (const XML_Char* name, const XML_Char** attributes)
+    {
+        ++depth;
+        if (depth > maximumDepth || ++elements > maximumElements)
+            return refuse();
+        if (skipping())
             return;
 
-        ++reader.depth;
-        if (reader.depth == 1 && std::strcmp (name, rootName) == 0 && attributes[0] == nullptr)
-            return;
-        if (reader.depth == 2 && std::strcmp (name, entryName) == 0 && reader.addEntry (attributes))
-            return;
-        reader.refuse();
+        if (depth == 1)
+        {
+            if (std::strcmp (name, rootName) != 0)
+                refuse();
+        }
+        else if (depth == 2 && std::strcmp (name, entryName) == 0)
+        {
+            if (! addEntry (attributes))
+                refuse();
+        }
+        else
+        {
+            skippedFrom = depth;
+        }
     }
 
     static void XMLCALL onEnd (void* userData, const XML_Char*)
     {
         auto& reader = of (userData);
+        if (reader.skippedFrom == reader.depth)
+            reader.skippedFrom = 0;
         if (--reader.depth == 0)
             reader.rootClosed = true;
     }
 
-    // Only the white space between the elements.
+    // Inside a skipped element anything goes; elsewhere only the white space between elements.
     static void XMLCALL onText (void* userData, const XML_Char* text, int length)
     {
+        auto& reader = of (userData);
+        if (reader.skipping())
+            return;
         for (int i = 0; i < length; ++i)
             if (text[i] != ' ' && text[i] != '\t' && text[i] != '\n' && text[i] != '\r')
-                return of (userData).refuse();
+                return reader.refuse();
     }
 
-    static void XMLCALL onComment (void* userData, const XML_Char*) { of (userData).refuse(); }
-    static void XMLCALL onInstruction (void* userData, const XML_Char*, const XML_Char*) { of (userData).refuse(); }
-    static void XMLCALL onCdata (void* userData) { of (userData).refuse(); }
-    static void XMLCALL onSkippedEntity (void* userData, const XML_Char*, int) { of (userData).refuse(); }
+    static void XMLCALL onInstruction (void* userData, const XML_Char*, const XML_Char*) { of (userData).refuseOutsideSkipped(); }
+    static void XMLCALL onCdata (void* userData) { of (userData).refuseOutsideSkipped(); }
 
-    // A DOCTYPE could declare entities; none of ours has one.
+    void refuseOutsideSkipped() noexcept
+    {
+        if (! skipping())
+            refuse();
+    }
+
+    // A DOCTYPE could declare entities; none of ours has one. Only XML's own
+    // references (&amp; and the like, character numbers) are read.
     static void XMLCALL onDoctype (void* userData, const XML_Char*, const XML_Char*, const XML_Char*, int)
     {
         of (userData).refuse();
     }
 
+    static void XMLCALL onEntityDeclaration (void* userData, const XML_Char*, int, const XML_Char*, int, const XML_Char*,
+                                             const XML_Char*, const XML_Char*, const XML_Char*)
+    {
+        of (userData).refuse();
+    }
+
+    static void XMLCALL onSkippedEntity (void* userData, const XML_Char*, int) { of (userData).refuse(); }
+
+    // An entry's "id" and "value"; other attributes are a later version's and read past.
     bool addEntry (const XML_Char** attributes)
     {
         if (entries.size() >= maximumEntries)
@@ -181,15 +227,14 @@ private:
         for (int i = 0; attributes[i] != nullptr; i += 2)
         {
             const std::string_view name (attributes[i]), text (attributes[i + 1]);
-            if (name == "id" && text.size() <= maximumIdLength)
+            if (name == "id")
                 id = text;
-            else if (name == "value" && text.size() <= maximumValueLength)
+            else if (name == "value")
                 value = text;
-            else
-                return false;
         }
 
-        if (! id.has_value() || id->empty())
+        if (! id.has_value() || id->empty() || id->size() > maximumIdLength
+            || (value.has_value() && value->size() > maximumValueLength))
             return false;
 
         entries.push_back ({ std::string (*id), value.has_value() ? decimalValue (*value) : std::nullopt });
@@ -199,6 +244,8 @@ private:
     XML_Parser parser;
     std::vector<SavedValue> entries;
     int depth = 0;
+    int skippedFrom = 0; // the depth of the element being skipped, 0 when none
+    std::size_t elements = 0;
     bool rootClosed = false;
     bool refused = false;
 };

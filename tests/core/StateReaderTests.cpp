@@ -1,5 +1,6 @@
-// A restore reads exactly the shape of state block the plug-in writes; any other
-// block, however close, changes nothing.
+// A restore reads the state block the plug-in writes, and what a later version may
+// add to it (attributes, elements, comments), within limits; any other block changes
+// nothing.
 #include "core/ParameterIds.h"
 #include "core/Processor.h"
 #include "core/StateReader.h"
@@ -43,12 +44,22 @@ std::string nested (int depth)
     return text;
 }
 
+std::string inRoot (const std::string& inside)
+{
+    return "<TWKPelmora>" + inside + "</TWKPelmora>";
+}
+
+std::string repeated (const std::string& text, int count)
+{
+    std::string all;
+    for (int i = 0; i < count; ++i)
+        all += text;
+    return all;
+}
+
 std::string manyEntries (int count)
 {
-    std::string text = "<TWKPelmora>";
-    for (int i = 0; i < count; ++i)
-        text += R"(<PARAM id="pm_key" value="7"/>)";
-    return text + "</TWKPelmora>";
+    return inRoot (repeated (R"(<PARAM id="pm_key" value="7"/>)", count));
 }
 } // namespace
 
@@ -90,6 +101,34 @@ TEST (StateReader, ReadsTheBlocksThePluginWritesWithTheirValues)
         EXPECT_EQ (keyAfterRestoring (bytes (c.text)), c.key) << c.label;
 }
 
+// A later version may add attributes, elements and comments: what this one knows
+// comes back, the rest is read past, up to the limits of nesting and element count.
+TEST (StateReader, ReadsPastWhatALaterVersionAdds)
+{
+    const std::string entry = R"(<PARAM id="pm_key" value="7"/>)";
+    struct Case
+    {
+        const char* label;
+        std::string text;
+        int key;
+    };
+    const Case cases[] = {
+        { "attributes on the root and an entry", R"(<TWKPelmora version="1.3.0" xmlns:x="urn:x"><PARAM x:unit="st" id="pm_key" value="7" note="&quot;"/></TWKPelmora>)", 7 },
+        { "an element with everything a skipped one may hold",
+          inRoot (R"(<VIEW zoom="1.5"><PANEL name="Rock &amp; Roll &#233;">text<![CDATA[ <PARAM/> ]]><?later this?><!-- x --></PANEL></VIEW>)" + entry), 7 },
+        { "an element inside an entry", inRoot (R"(<PARAM id="pm_key" value="7"><LANE points="3"><POINT/></LANE></PARAM>)"), 7 },
+        { "comments everywhere", R"(<!-- a --><TWKPelmora><!-- b --><PARAM id="pm_key" value="7"><!-- c --></PARAM></TWKPelmora><!-- d -->)", 7 },
+        { "an entry inside another element is not ours", inRoot (R"(<PRESET><PARAM id="pm_key" value="2"/></PRESET>)" + entry), 7 },
+        { "only an entry inside another element", inRoot (R"(<PRESET><PARAM id="pm_key" value="2"/></PRESET>)"), 9 },
+        { "an entry inside an entry is not ours", inRoot (R"(<PARAM id="pm_swing" value="20"><PARAM id="pm_key" value="2"/></PARAM>)" + entry), 7 },
+        { "nested as deep as the reader allows", inRoot (entry + nested (31)), 7 },
+        { "as many elements as the reader allows", inRoot (entry + repeated ("<a/>", 1022)), 7 },
+    };
+
+    for (const auto& c : cases)
+        EXPECT_EQ (keyAfterRestoring (bytes (c.text)), c.key) << c.label;
+}
+
 // Each was once, or could be, a way into a general XML reader's faults; none is a
 // block the plug-in writes.
 TEST (StateReader, AnyOtherBlockChangesNothing)
@@ -102,26 +141,31 @@ TEST (StateReader, AnyOtherBlockChangesNothing)
     };
     const Case cases[] = {
         { "another root", R"(<OtherPlugin><PARAM id="pm_key" value="7"/></OtherPlugin>)" },
-        { "an attribute on the root", R"(<TWKPelmora version="2">)" + entry + "</TWKPelmora>" },
-        { "another element", "<TWKPelmora>" + entry + R"(<X id="pm_key" value="1"/></TWKPelmora>)" },
-        { "an element inside an entry", R"(<TWKPelmora><PARAM id="pm_key" value="7"><a/></PARAM></TWKPelmora>)" },
-        { "nested entries", "<TWKPelmora><junk>" + entry + "</junk></TWKPelmora>" },
-        { "another attribute", R"(<TWKPelmora><PARAM id="pm_key" value="7" note="x"/></TWKPelmora>)" },
+        { "another root with our root inside", R"(<OtherPlugin><TWKPelmora><PARAM id="pm_key" value="7"/></TWKPelmora></OtherPlugin>)" },
         { "no id", R"(<TWKPelmora><PARAM value="7"/></TWKPelmora>)" },
         { "an empty id", R"(<TWKPelmora><PARAM id="" value="7"/></TWKPelmora>)" },
         { "text", "<TWKPelmora>" + entry + "hello</TWKPelmora>" },
-        { "a comment", "<TWKPelmora><!-- note -->" + entry + "</TWKPelmora>" },
+        { "text inside an entry", R"(<TWKPelmora><PARAM id="pm_key" value="7">hello</PARAM></TWKPelmora>)" },
         { "a CDATA section", "<TWKPelmora>" + entry + "<![CDATA[ ]]></TWKPelmora>" },
         { "an instruction inside", "<TWKPelmora>" + entry + R"(<?xml-stylesheet href="a"?></TWKPelmora>)" },
+        { "an instruction before the root", R"(<?xml-stylesheet href="a"?>)" + inRoot (entry) },
         { "an instruction inside a tag", R"(<TWKPelmora><PARAM id="pm_key" valu<?xml version="1.0"?>e="7"/></TWKPelmora>)" },
         { "entities", R"(<!DOCTYPE TWKPelmora [<!ENTITY a "aaaaaaaaaa"><!ENTITY b "&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;">]><TWKPelmora><PARAM id="pm_key" value="&b;"/></TWKPelmora>)" },
         { "a doctype", R"(<!DOCTYPE TWKPelmora><TWKPelmora><PARAM id="pm_key" value="7"/></TWKPelmora>)" },
+        { "a doctype after a comment", R"(<!-- a --><!DOCTYPE TWKPelmora [<!ENTITY k "7">]><TWKPelmora><PARAM id="pm_key" value="&k;"/></TWKPelmora>)" },
+        { "an entity reference inside a skipped element", inRoot (entry + R"(<VIEW name="&k;"/>)") },
+        { "an entity reference in skipped text", inRoot (entry + "<VIEW>&k;</VIEW>") },
+        { "a skipped element not closed", inRoot (entry + "<VIEW><PANEL></VIEW>") },
         { "malformed UTF-8 at the end", "<TWKPelmora>" + entry + "</TWKPelmora>\xf4" },
         { "malformed UTF-8 in a value", withKey ("7\xc3") },
         { "a broken hex reference at the end", "<TWKPelmora>" + entry + "<PARAM id=\"&#x" },
         { "unclosed", "<TWKPelmora>" + entry },
         { "two roots", "<TWKPelmora>" + entry + "</TWKPelmora><TWKPelmora/>" },
         { "deeply nested", "<TWKPelmora>" + entry + nested (200000) + "</TWKPelmora>" },
+        { "nested one deeper than the reader allows", inRoot (entry + nested (32)) },
+        { "nested too deep inside an entry", inRoot (R"(<PARAM id="pm_key" value="7">)" + nested (31) + "</PARAM>") },
+        { "one element more than the reader allows", inRoot (entry + repeated ("<a/>", 1023)) },
+        { "more elements than the reader allows, all skipped", inRoot (entry + "<VIEW>" + repeated ("<a/>", 5000) + "</VIEW>") },
         { "an id longer than any of ours", R"(<TWKPelmora><PARAM id=")" + std::string (65, 'k') + R"(" value="7"/>)" + entry + "</TWKPelmora>" },
         { "a value longer than any of ours", withKey ("7." + std::string (70, '0')) },
         { "more entries than any of ours", manyEntries (257) },

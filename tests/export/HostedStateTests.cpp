@@ -1,9 +1,12 @@
 // The renderer's --state takes a state block exactly as the plug-in saves it in a host:
-// the same settings, rendered, give the same audio as the hosted plug-in plays.
+// the same settings, rendered, give the same audio as the hosted plug-in plays. Both
+// read a state saved by a later version as this one knows it.
 #include "RendererRun.h"
 #include "TestFolder.h"
 
+#include "core/StateBlock.h"
 #include "hosting/HostedPlugin.h"
+#include "hosting/Vst3HostState.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
 #include <gtest/gtest.h>
@@ -23,20 +26,6 @@ juce::AudioProcessorParameter* findParameter (juce::AudioPluginInstance& plugin,
         if (parameter->getName (64) == name)
             return parameter;
     return nullptr;
-}
-
-// The component's own state block, as the plug-in handed it to the host.
-juce::MemoryBlock componentState (juce::AudioPluginInstance& plugin)
-{
-    juce::MemoryBlock hostState;
-    plugin.getStateInformation (hostState);
-    const auto xml = juce::AudioProcessor::getXmlFromBinary (hostState.getData(), (int) hostState.getSize());
-
-    juce::MemoryBlock component;
-    if (xml != nullptr)
-        if (auto* element = xml->getChildByName ("IComponent"))
-            component.fromBase64Encoding (element->getAllSubText());
-    return component;
 }
 
 // Plays the hosted plug-in from beat 0 with the host's transport running, as the export does.
@@ -97,7 +86,9 @@ TEST (HostedState, ARenderFromTheSavedStateMatchesWhatThePluginPlays)
 
     TestFolder folder;
     const auto stateFile = folder / "saved.state";
-    const auto state = componentState (*plugin);
+    juce::MemoryBlock hostState;
+    plugin->getStateInformation (hostState);
+    const auto state = hosting::componentStateIn (hostState);
     ASSERT_GT (state.getSize(), 8u);
     ASSERT_TRUE (stateFile.replaceWithData (state.getData(), state.getSize()));
 
@@ -130,6 +121,128 @@ TEST (HostedState, ARenderFromTheSavedStateMatchesWhatThePluginPlays)
 
     EXPECT_GT (loudest, 0.05f) << "the groove must sound";
     EXPECT_LE (worst, 1.0f / 8388607.0f) << "the render differs from the plug-in by more than 24-bit quantisation";
+}
+
+// The texts the host shows of every parameter.
+juce::StringArray shownValues (juce::AudioPluginInstance& plugin)
+{
+    juce::StringArray shown;
+    for (auto* parameter : plugin.getParameters())
+        shown.add (parameter->getName (64) + " " + parameter->getCurrentValueAsText());
+    return shown;
+}
+
+juce::String inRoot (const juce::String& inside)
+{
+    return "<TWKPelmora>" + inside + "</TWKPelmora>";
+}
+
+juce::String repeated (const juce::String& text, int count)
+{
+    juce::String all;
+    for (int i = 0; i < count; ++i)
+        all << text;
+    return all;
+}
+
+struct LaterState
+{
+    const char* label;
+    juce::MemoryBlock block;
+    bool read; // false: refused, nothing changes
+};
+
+// A project saved by a later version opens here with every setting this version knows:
+// the same state block, restored by the hosted plug-in and given to the renderer's
+// --state, comes back as its PARAM entries say whatever a later version added around
+// them (attributes, elements, comments); a block that is no state of ours changes
+// nothing in the plug-in and is refused by the renderer.
+TEST (HostedState, AStateFromALaterVersionRestoresWhatThisVersionKnows)
+{
+    using test::stateBlock;
+    // Key C, 100 BPM, the Rave stab, one bar; the rest at their defaults.
+    const juce::String key = R"(<PARAM id="pm_key" value="0"/>)";
+    const juce::String entries = key + R"(<PARAM id="pm_bpm" value="100"/><PARAM id="pm_stab_sound" value="3"/><PARAM id="pm_bars" value="0"/>)";
+    const juce::String rest = entries.fromFirstOccurrenceOf (key, false, false);
+    const juce::String view = R"(<VIEW zoom="1.5"><PANEL name="Kick &amp; Clap" open="1"><PARAM id="pm_key" value="5"/></PANEL></VIEW>)";
+    const juce::String keyWithMore = R"(<PARAM automation="latch" id="pm_key" value="0" unit="semitones"><LANE/></PARAM>)";
+    const juce::String nested = repeated ("<a>", 40) + repeated ("</a>", 40);
+
+    const LaterState cases[] = {
+        { "today's entries", stateBlock (inRoot (entries)), true },
+        { "an attribute on the root", stateBlock (R"(<TWKPelmora version="1.3.0">)" + entries + "</TWKPelmora>"), true },
+        { "an unknown element", stateBlock (inRoot (entries + R"(<VIEW zoom="1.5"/>)")), true },
+        { "an unknown element with children", stateBlock (inRoot (view + entries)), true },
+        { "an attribute on an entry", stateBlock (inRoot (R"(<PARAM id="pm_key" value="0" automation="latch"/>)" + rest)), true },
+        { "a comment", stateBlock ("<!-- saved by 1.3.0 -->" + inRoot ("<!-- the parts -->" + entries)), true },
+        { "all four", stateBlock (R"(<!-- 1.3.0 --><TWKPelmora version="1.3.0">)" + view + keyWithMore + "<!-- next -->" + rest + "</TWKPelmora>"), true },
+        { "all four, everywhere", stateBlock (R"(<?xml version="1.0" encoding="UTF-8"?><TWKPelmora version="1.3.0" editor="wide">)" + rest + R"(<VIEW><!-- a --></VIEW>)" + keyWithMore + view + R"(<PARTS count="4"><PART name="Kick"/></PARTS></TWKPelmora>)"),
+          true },
+
+        { "no header", juce::MemoryBlock (inRoot (entries).toRawUTF8(), (size_t) inRoot (entries).getNumBytesAsUTF8()), false },
+        { "a foreign header", [&] {
+             auto block = stateBlock (inRoot (entries));
+             static_cast<char*> (block.getData())[3] = '?';
+             return block;
+         }(),
+          false },
+        { "not well-formed", stateBlock (inRoot (entries + "<VIEW>")), false },
+        { "another root", stateBlock ("<TWKPelmoraView>" + entries + "</TWKPelmoraView>"), false },
+        { "a DOCTYPE", stateBlock ("<!DOCTYPE TWKPelmora>" + inRoot (entries)), false },
+        { "an entity declaration", stateBlock (R"(<!DOCTYPE TWKPelmora [<!ENTITY zoom "1.5">]>)" + inRoot (entries + R"(<VIEW zoom="&zoom;"/>)")), false },
+        { "an entity reference", stateBlock (inRoot (entries + R"(<VIEW zoom="&zoom;"/>)")), false },
+        { "over the size limit", stateBlock (inRoot (entries + "<!-- " + repeated ("x", 70000) + " -->")), false },
+        { "more entries than the limit", stateBlock (inRoot (repeated (entries, 65))), false },
+        { "nested deeper than the limit", stateBlock (inRoot (entries + nested)), false },
+    };
+
+    juce::String error;
+    auto plugin = hosting::loadVst3 (PELMORA_VST3_BUNDLE, sampleRate, blockSize, error);
+    auto reference = hosting::loadVst3 (PELMORA_VST3_BUNDLE, sampleRate, blockSize, error);
+    ASSERT_TRUE (plugin != nullptr && reference != nullptr) << error;
+
+    const auto todays = hosting::hostStateHolding (cases[0].block);
+    reference->setStateInformation (todays.getData(), (int) todays.getSize());
+    const auto restored = shownValues (*reference);
+    for (const auto* shown : { "Key C", "Tempo 100 BPM", "Stabs sound Rave", "Bars 1", "Swing 15 %" })
+        ASSERT_TRUE (restored.contains (shown)) << shown << " in " << restored.joinIntoString (", ");
+
+    TestFolder folder;
+    const auto expectedRender = test::runRenderer ({ "--set", "pm_key=0", "--set", "pm_bpm=100", "--set", "pm_stab_sound=3", "--set", "pm_bars=0",
+                                                     "--format", "midi", "--out", "expected" },
+                                                   folder.get());
+    ASSERT_EQ (expectedRender.exitCode, 0) << expectedRender.output;
+    const auto expectedMidi = test::bytesOf ((folder / "expected").getChildFile ("TWK Pelmora Loop Cm 100 BPM.mid"));
+    ASSERT_GT (expectedMidi.getSize(), 0u);
+
+    for (const auto& c : cases)
+    {
+        // The plug-in, away from both the defaults and the state's values first.
+        for (auto* parameter : plugin->getParameters())
+            if (parameter != plugin->getBypassParameter())
+                parameter->setValueNotifyingHost (0.9f);
+        const auto before = shownValues (*plugin);
+
+        const auto hostState = hosting::hostStateHolding (c.block);
+        plugin->setStateInformation (hostState.getData(), (int) hostState.getSize());
+        EXPECT_EQ (shownValues (*plugin), c.read ? restored : before) << c.label;
+
+        const auto stateFile = folder / "later.state";
+        ASSERT_TRUE (stateFile.replaceWithData (c.block.getData(), c.block.getSize()));
+        const auto out = folder / "out";
+        out.deleteRecursively();
+        const auto run = test::runRenderer ({ "--state", stateFile.getFullPathName(), "--format", "midi", "--out", out.getFullPathName() }, folder.get());
+        if (c.read)
+        {
+            ASSERT_EQ (run.exitCode, 0) << c.label << ": " << run.output;
+            EXPECT_EQ (test::bytesOf (out.getChildFile ("TWK Pelmora Loop Cm 100 BPM.mid")), expectedMidi) << c.label;
+        }
+        else
+        {
+            EXPECT_EQ (run.exitCode, 2) << c.label;
+            EXPECT_TRUE (run.output.contains ("is not a TWK Pelmora state block")) << c.label << ": " << run.output;
+        }
+    }
 }
 } // namespace
 } // namespace pelmora

@@ -1,4 +1,5 @@
-// Writes real saved states of the plug-in into a folder: the fuzzers' seed corpus.
+// Writes real saved states of the plug-in into a folder, and the same states with what
+// a later version may add (attributes, elements, comments): the fuzzers' seed corpus.
 // pelmora-state-seeds <folder>
 #include "core/ParameterIds.h"
 #include "core/Processor.h"
@@ -18,6 +19,82 @@ void write (pelmora::Processor& processor, const juce::File& folder, const juce:
     juce::MemoryBlock state;
     processor.getStateInformation (state);
     folder.getChildFile (name + ".state").replaceWithData (state.getData(), state.getSize());
+}
+
+// A state block around any XML text, as the plug-in frames its own.
+juce::MemoryBlock blockOf (const juce::String& text)
+{
+    juce::MemoryBlock block;
+    juce::MemoryOutputStream out (block, false);
+    out.writeInt (0x21324356);
+    out.writeInt ((int) text.getNumBytesAsUTF8());
+    out.write (text.toRawUTF8(), text.getNumBytesAsUTF8());
+    out.writeByte (0);
+    out.flush();
+    return block;
+}
+
+juce::String singleLine (const juce::XmlElement& xml)
+{
+    return xml.toString (juce::XmlElement::TextFormat().singleLine());
+}
+
+// Writes the block, which must restore exactly the processor's values.
+bool writeLater (pelmora::Processor& processor, const juce::File& folder, const juce::String& name, const juce::String& text)
+{
+    const auto block = blockOf (text);
+    pelmora::Processor restored;
+    restored.setStateInformation (block.getData(), (int) block.getSize());
+
+    juce::MemoryBlock expected, got;
+    processor.getStateInformation (expected);
+    restored.getStateInformation (got);
+    if (got != expected)
+    {
+        std::cerr << name << " does not restore the values it holds\n";
+        return false;
+    }
+    return folder.getChildFile (name + ".state").replaceWithData (block.getData(), block.getSize());
+}
+
+// The processor's state with what a later version may write around its entries.
+bool writeLaterShapes (pelmora::Processor& processor, const juce::File& folder, const juce::String& name)
+{
+    const auto xml = processor.parameters.copyState().createXml();
+
+    auto rootAttribute = *xml;
+    rootAttribute.setAttribute ("version", "1.3.0");
+
+    auto elements = *xml;
+    auto* view = elements.createNewChildElement ("VIEW");
+    view->setAttribute ("zoom", 1.5);
+    auto* panel = view->createNewChildElement ("PANEL");
+    panel->setAttribute ("name", "Kick & Clap");
+    panel->addTextElement ("notes");
+    auto* nested = panel->createNewChildElement ("PARAM");
+    nested->setAttribute ("id", pelmora::ids::key);
+    nested->setAttribute ("value", 5);
+    elements.insertChildElement (new juce::XmlElement ("PARTS"), 0);
+
+    auto entryAttributes = *xml;
+    for (auto* entry : entryAttributes.getChildIterator())
+    {
+        entry->setAttribute ("automation", "latch");
+        entry->createNewChildElement ("LANE")->setAttribute ("points", 0);
+    }
+
+    const auto comments = singleLine (*xml)
+                              .replace ("<TWKPelmora>", "<!-- saved by 1.3.0 --><TWKPelmora>")
+                              .replace ("<PARAM", "<!-- entry --><PARAM")
+                              .replace ("/>", "><!-- in --></PARAM>");
+    const auto all = singleLine (entryAttributes)
+                         .replace ("<TWKPelmora>", R"(<!-- 1.3.0 --><TWKPelmora version="1.3.0"><VIEW zoom="1.5"><!-- v --><PARAM id="pm_key" value="5"/></VIEW>)");
+
+    return writeLater (processor, folder, name + "-root-attribute", singleLine (rootAttribute))
+        && writeLater (processor, folder, name + "-unknown-elements", singleLine (elements))
+        && writeLater (processor, folder, name + "-entry-attributes", singleLine (entryAttributes))
+        && writeLater (processor, folder, name + "-comments", comments)
+        && writeLater (processor, folder, name + "-all", all);
 }
 } // namespace
 
@@ -40,6 +117,15 @@ int main (int argc, char** argv)
         write (processor, folder, "all-minimum");
         setAll (processor, 1.0f);
         write (processor, folder, "all-maximum");
+    }
+
+    {
+        pelmora::Processor processor;
+        juce::Random random (5);
+        processor.randomise (random);
+        processor.parameters.getParameter (pelmora::ids::key)->setValueNotifyingHost (0.0f);
+        if (! writeLaterShapes (processor, folder, "later"))
+            return 1;
     }
 
     for (int seed = 1; seed <= 4; ++seed)
