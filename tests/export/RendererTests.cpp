@@ -120,35 +120,64 @@ TEST (Renderer, SettingsReachTheFilesWithThePluginsMeaning)
 }
 
 // A parameter by its ID or its display name, a choice by its index or its text, a
-// switch by 0/1 or Off/On: each pair of spellings writes the same file.
-TEST (Renderer, SetTakesNamesAndTextsAsWellAsIdsAndNumbers)
+// switch by 0/1 or Off/On: each spelling writes the same file as the one by ID and
+// number beside it, or is refused naming what was meant. Named by its name, a choice
+// takes the text shown first and an index only where no text matches; named by its
+// ID, a number is the index.
+TEST (Renderer, SetReadsAValueAsTheParameterIsNamed)
 {
-    const std::pair<juce::StringArray, juce::StringArray> spellings[] = {
-        { { "--set", "Stabs sound=Rave" }, { "--set", "pm_stab_sound=3" } },
-        { { "--set", "pm_key=E" }, { "--set", "pm_key=4" } },
+    struct Case
+    {
+        juce::StringArray set;
+        juce::StringArray sameAs; // empty: refused
+        const char* message = "";
+    };
+    const Case cases[] = {
+        { { "--set", "Bars=1" }, { "--set", "pm_bars=0" } },
+        { { "--set", "Bars=2" }, { "--set", "pm_bars=1" } },
+        { { "--set", "bars=4" }, { "--set", "pm_bars=2" } },
+        { { "--set", "Bars=0" }, { "--set", "pm_bars=0" } },
+        { { "--set", "pm_bars=2" }, { "--set", "Bars=4" } },
+        { { "--set", "Key=E" }, { "--set", "pm_key=4" } },
         { { "--set", "key=c#" }, { "--set", "Key=1" } },
+        { { "--set", "pm_key=E" }, { "--set", "pm_key=4" } },
+        { { "--set", "Stabs sound=Rave" }, { "--set", "pm_stab_sound=3" } },
         { { "--set", "Hats on=Off" }, { "--set", "pm_hats_on=0" } },
         { { "--set", "CLAP RHYTHM=2 & 4 + fill" }, { "--set", "pm_clap_pattern=3" } },
         { { "--set", "Swing=40" }, { "--set", "pm_swing=40" } },
+        { { "--set", "Bars=3" }, {}, "is not one of 1, 2, 4 nor an index 0 to 2 (did you mean '" },
+        { { "--set", "Bars=8" }, {}, "is not one of 1, 2, 4 nor an index 0 to 2" },
+        { { "--set", "pm_bars=4" }, {}, "is out of range (0 to 2)" },
+        { { "--set", "Stabs sound=Ravee" }, {}, "did you mean 'Rave'?" },
+        { { "--set", "Key=F##" }, {}, "did you mean 'F#'?" },
     };
 
-    for (const auto& [named, numbered] : spellings)
+    for (const auto& c : cases)
     {
         TestFolder folder;
-        auto first = named, second = numbered;
+        const auto what = c.set.joinIntoString (" ");
+        auto first = c.set;
         first.addArray ({ "--format", "midi", "--out", "a" });
-        second.addArray ({ "--format", "midi", "--out", "b" });
         const auto a = runRenderer (first, folder.get());
+        if (c.sameAs.isEmpty())
+        {
+            EXPECT_EQ (a.exitCode, 2) << what;
+            EXPECT_TRUE (a.output.contains (c.message)) << what << ": " << a.output;
+            continue;
+        }
+
+        auto second = c.sameAs;
+        second.addArray ({ "--format", "midi", "--out", "b" });
         const auto b = runRenderer (second, folder.get());
-        ASSERT_EQ (a.exitCode, 0) << a.output;
+        ASSERT_EQ (a.exitCode, 0) << what << ": " << a.output;
         ASSERT_EQ (b.exitCode, 0) << b.output;
 
         const auto fileA = (folder / "a").findChildFiles (juce::File::findFiles, false);
         const auto fileB = (folder / "b").findChildFiles (juce::File::findFiles, false);
         ASSERT_EQ (fileA.size(), 1);
         ASSERT_EQ (fileB.size(), 1);
-        EXPECT_EQ (fileA[0].getFileName(), fileB[0].getFileName()) << named.joinIntoString (" ");
-        EXPECT_EQ (test::bytesOf (fileA[0]), test::bytesOf (fileB[0])) << named.joinIntoString (" ");
+        EXPECT_EQ (fileA[0].getFileName(), fileB[0].getFileName()) << what;
+        EXPECT_EQ (test::bytesOf (fileA[0]), test::bytesOf (fileB[0])) << what;
     }
 }
 
@@ -193,7 +222,6 @@ TEST (Renderer, BadInputExitsWith2AndAOneLineMessageAndWritesNothing)
         { { "--set", "pm_swing=lots" }, "pm_swing" },
         { { "--set", "Stab sound=Rave" }, "did you mean 'Stabs sound'?" },
         { { "--set", "pm_kik_on=1" }, "did you mean 'pm_kick_on'?" },
-        { { "--set", "Stabs sound=Ravee" }, "did you mean 'Rave'?" },
         { { "--set", "pm_key=H" }, "pm_key" },
         { { "--set", "Kick on=maybe" }, "Off" },
         { { "--set", "Tempo=fast" }, "Tempo" },
@@ -231,8 +259,11 @@ TEST (Renderer, ListAndHelpDescribeWithoutWriting)
     TestFolder folder;
     const auto list = runRenderer ({ "--list" }, folder.get());
     EXPECT_EQ (list.exitCode, 0);
-    const auto lines = list.lines();
-    ASSERT_EQ (lines.size(), 24) << list.output;
+    auto lines = list.lines();
+    ASSERT_EQ (lines.size(), 27) << list.output;
+    const auto rule = lines.joinIntoString (" ", 24);
+    EXPECT_TRUE (rule.contains ("pm_bars=2 is \"4\"") && rule.contains ("Bars=2 is \"2\"")) << rule;
+    lines.removeRange (24, 3);
     EXPECT_TRUE (lines[0].startsWith ("pm_kick_on"));
     EXPECT_TRUE (lines[0].contains ("\"Kick on\"")) << lines[0];
     EXPECT_TRUE (lines[13].contains ("\"Stabs sound\"")) << lines[13];
@@ -243,7 +274,8 @@ TEST (Renderer, ListAndHelpDescribeWithoutWriting)
 
     const auto help = runRenderer ({ "--help" }, folder.get());
     EXPECT_EQ (help.exitCode, 0);
-    for (const auto* option : { "--out", "--part", "--format", "--bpm", "--sample-rate", "--set", "--state", "--random", "--list" })
+    for (const auto* option : { "--out", "--part", "--format", "--bpm", "--sample-rate", "--set", "--state", "--random", "--list",
+                                "Bars=2 is 2 bars", "pm_bars=2 is the third choice" })
         EXPECT_TRUE (help.output.contains (option)) << option;
 
     EXPECT_FALSE ((folder / "out").exists());

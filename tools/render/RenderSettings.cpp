@@ -39,13 +39,22 @@ juce::String loadState (ParameterValues& values, const juce::String& path)
 }
 
 // The parameter an --set names, by its ID or its name, in any case.
-int findByIdOrName (const juce::String& name)
+struct NamedParameter
+{
+    int position = -1;
+    bool byId = false;
+};
+
+NamedParameter findByIdOrName (const juce::String& name)
 {
     const auto& table = parameterTable();
     for (size_t i = 0; i < table.size(); ++i)
-        if (name.equalsIgnoreCase (table[i].id) || name.equalsIgnoreCase (table[i].name))
-            return (int) i;
-    return -1;
+        if (name.equalsIgnoreCase (table[i].id))
+            return { (int) i, true };
+    for (size_t i = 0; i < table.size(); ++i)
+        if (name.equalsIgnoreCase (table[i].name))
+            return { (int) i, false };
+    return {};
 }
 
 juce::String unknownParameter (const juce::String& name)
@@ -77,8 +86,23 @@ std::optional<double> valueOfText (const ParameterSpec& spec, const juce::String
 juce::String unknownText (const ParameterSpec& spec, const juce::String& text)
 {
     const auto texts = spec.kind == ParameterKind::toggle ? juce::StringArray { "On", "Off" } : spec.choices;
-    return "the value " + quoted (text) + " is not one of " + texts.joinIntoString (", ") + " (did you mean "
+    const auto index = spec.kind == ParameterKind::choice ? " nor an index 0 to " + juce::String (texts.size() - 1) : juce::String();
+    return "the value " + quoted (text) + " is not one of " + texts.joinIntoString (", ") + index + " (did you mean "
         + quoted (closestName (text, texts)) + "?)";
+}
+
+// A person types what the control shows: named by its name, a parameter takes its
+// texts first, a number only where no text matches (Bars=2 is two bars). Named by its
+// ID, a number keeps its plain meaning, a choice's index (pm_bars=2 is four bars).
+std::optional<double> valueOf (const ParameterSpec& spec, const juce::String& text, bool byId)
+{
+    if (byId)
+    {
+        const auto number = parseNumber (text);
+        return number ? number : valueOfText (spec, text);
+    }
+    const auto shown = valueOfText (spec, text);
+    return shown ? shown : parseNumber (text);
 }
 
 juce::String checkPlainValue (const ParameterSpec& spec, double value)
@@ -103,20 +127,18 @@ juce::String applyAssignment (ParameterValues& values, const juce::String& name,
 {
     const auto argument = "--set " + name + "=" + text + ": ";
 
-    const int position = findByIdOrName (name);
-    if (position < 0)
+    const auto named = findByIdOrName (name);
+    if (named.position < 0)
         return argument + unknownParameter (name);
 
-    const auto& spec = parameterTable()[(size_t) position];
-    auto value = parseNumber (text);
-    if (! value)
-        value = valueOfText (spec, text);
+    const auto& spec = parameterTable()[(size_t) named.position];
+    const auto value = valueOf (spec, text, named.byId);
     if (! value)
         return argument + (spec.kind == ParameterKind::number ? juce::String ("the value is not a number") : unknownText (spec, text));
     if (auto problem = checkPlainValue (spec, *value); problem.isNotEmpty())
-        return argument + "the value " + problem;
+        return argument + (spec.kind == ParameterKind::choice && ! named.byId ? unknownText (spec, text) : "the value " + problem);
 
-    values[(size_t) position] = spec.held ((float) *value);
+    values[(size_t) named.position] = spec.held ((float) *value);
     return {};
 }
 
@@ -158,6 +180,9 @@ juce::String applySettings (ParameterValues& values, const RenderOptions& option
     return {};
 }
 
+const char* const choiceRule = "A choice named by its ID takes the index: --set pm_bars=2 is \"4\". Named by its name, it\n"
+                               "takes the text shown, an index only where no text matches: --set Bars=2 is \"2\".\n";
+
 juce::String describeParameters()
 {
     juce::String text;
@@ -165,6 +190,7 @@ juce::String describeParameters()
         text << juce::String (spec.id).paddedRight (' ', 17) << spec.name.quoted().paddedRight (' ', 16)
              << kindAndRange (spec) << "; default " << juce::String (spec.defaultValue) << " ("
              << spec.textOf (spec.defaultValue) << ")\n";
-    return text;
+    return text << "\n"
+                << choiceRule;
 }
 } // namespace pelmora::render
