@@ -2,7 +2,9 @@
 // runs for the VST3 and for the LV2 bundle. PELMORA_VST3_BUNDLE and
 // PELMORA_LV2_BUNDLE in the environment point the cases at other copies of the
 // bundles (the release check loads those its archive installed).
+#include "export/TestFolder.h"
 #include "hosting/HostedPlugin.h"
+#include "hosting/Vst3HostState.h"
 
 #include <PelmoraVersion.h>
 
@@ -93,15 +95,6 @@ juce::StringArray values (juce::AudioPluginInstance& plugin)
     for (auto* p : plugin.getParameters())
         v.add (p->getCurrentValueAsText());
     return v;
-}
-
-juce::MemoryBlock hostStateWithComponentChunk (const juce::MemoryBlock& chunk)
-{
-    juce::XmlElement state ("VST3PluginState");
-    state.createNewChildElement ("IComponent")->addTextElement (chunk.toBase64Encoding());
-    juce::MemoryBlock block;
-    juce::AudioProcessor::copyXmlToBinary (state, block);
-    return block;
 }
 
 juce::AudioProcessorParameter* parameterNamed (juce::AudioPluginInstance& plugin, const juce::String& name)
@@ -245,6 +238,7 @@ TEST_P (HostedPlugin, StateSavedFromOneInstanceRestoresIntoAnother)
     settle (*b);
 
     auto fresh = load();
+    ASSERT_NE (fresh, nullptr);
     settle (*fresh);
     EXPECT_EQ (stateOf (*b), stateOf (*a)) << "saved again, the state is the same";
     EXPECT_NE (stateOf (*b), stateOf (*fresh)) << "the restore changed something";
@@ -261,10 +255,15 @@ std::vector<std::pair<float, juce::String>> hostView (juce::AudioPluginInstance&
     return view;
 }
 
+// Sets parameters as the host shows them by name; one the host does not show fails the test.
 void setByName (juce::AudioPluginInstance& plugin, const std::vector<std::pair<const char*, float>>& values)
 {
     for (const auto& [name, value] : values)
-        parameterNamed (plugin, name)->setValueNotifyingHost (value);
+    {
+        auto* parameter = parameterNamed (plugin, name);
+        ASSERT_NE (parameter, nullptr) << "the host shows no parameter named " << name;
+        parameter->setValueNotifyingHost (value);
+    }
 }
 
 // A restore leaves every parameter at exactly the value the state holds, as the host
@@ -287,7 +286,7 @@ TEST_P (HostedPlugin, ARestoreSetsEveryParameterToExactlyTheValueTheStateHolds)
     auto defaults = load();
     auto off = load();
     ASSERT_TRUE (defaults != nullptr && off != nullptr);
-    setByName (*off, switchesOff);
+    ASSERT_NO_FATAL_FAILURE (setByName (*off, switchesOff));
     settle (*defaults);
     settle (*off);
 
@@ -299,7 +298,7 @@ TEST_P (HostedPlugin, ARestoreSetsEveryParameterToExactlyTheValueTheStateHolds)
     const juce::String partial = R"(<TWKPelmora><PARAM id="pm_hats_on" value="nan"/><PARAM id="pm_swing"/></TWKPelmora>)";
     juce::MemoryBlock partialChunk;
     juce::AudioProcessor::copyXmlToBinary (*juce::parseXML (partial), partialChunk);
-    const auto partialState = hostStateWithComponentChunk (partialChunk);
+    const auto partialState = pelmora::hosting::hostStateHolding (partialChunk);
 
     struct Case
     {
@@ -320,7 +319,7 @@ TEST_P (HostedPlugin, ARestoreSetsEveryParameterToExactlyTheValueTheStateHolds)
     {
         auto plugin = load();
         ASSERT_NE (plugin, nullptr);
-        setByName (*plugin, c.before);
+        ASSERT_NO_FATAL_FAILURE (setByName (*plugin, c.before)) << c.label;
         settle (*plugin);
         plugin->setStateInformation (c.state.getData(), (int) c.state.getSize());
         settle (*plugin);
@@ -342,6 +341,7 @@ TEST_P (HostedPlugin, ARestoreSetsEveryParameterToExactlyTheValueTheStateHolds)
         juce::MemoryBlock saved;
         plugin->getStateInformation (saved);
         auto again = load();
+        ASSERT_NE (again, nullptr);
         again->setStateInformation (saved.getData(), (int) saved.getSize());
         settle (*again);
         EXPECT_EQ (stateOf (*again), stateOf (c.expected)) << c.label;
@@ -355,8 +355,7 @@ TEST (HostedVst3, StateChunksThatAreNotOurStateChangeNothing)
 {
     auto plugin = loadVst3();
     ASSERT_NE (plugin, nullptr);
-    parameterNamed (*plugin, "Key")->setValueNotifyingHost (0.5f);
-    parameterNamed (*plugin, "Volume")->setValueNotifyingHost (0.25f);
+    ASSERT_NO_FATAL_FAILURE (setByName (*plugin, { { "Key", 0.5f }, { "Volume", 0.25f } }));
     const auto before = values (*plugin);
 
     const juce::String otherRoot = R"(<SomeOtherPlugin><PARAM id="pm_key" value="1"/></SomeOtherPlugin>)";
@@ -369,7 +368,7 @@ TEST (HostedVst3, StateChunksThatAreNotOurStateChangeNothing)
 
     for (const auto& chunk : { juce::MemoryBlock(), garbage, otherRootBlock, juce::MemoryBlock ("VC2!\xff\xff\xff\xff<x>", 11) })
     {
-        const auto state = hostStateWithComponentChunk (chunk);
+        const auto state = pelmora::hosting::hostStateHolding (chunk);
         plugin->setStateInformation (state.getData(), (int) state.getSize());
         EXPECT_EQ (values (*plugin), before);
     }
@@ -474,4 +473,60 @@ TEST (HostedFormats, TheLv2PlaysWhatTheVst3PlaysForTheSamePlayHead)
     for (int c = 0; c < 2; ++c)
         for (int i = 0; i < vst3.getNumSamples(); ++i)
             ASSERT_EQ (lv2.getSample (c, i), vst3.getSample (c, i)) << "channel " << c << ", sample " << i;
+}
+
+// A producer's machine has other LV2 plug-ins (this suite's ~/.lv2 holds stand-ins for
+// them): JUCE's LV2 host lists them all, ours not first, and the bundle's own
+// plug-in, by the URI its manifest declares, is the one hosted.
+TEST (HostedLv2, TheBundlesOwnPluginIsHostedAmongOthersInstalled)
+{
+    const juce::File bundle (PELMORA_LV2_BUNDLE);
+    juce::LV2PluginFormat format;
+    const auto listed = format.searchPathsForPlugins (juce::FileSearchPath (bundle.getParentDirectory().getFullPathName()), false, false);
+    ASSERT_TRUE (listed.contains (PELMORA_LV2_URI)) << listed.joinIntoString (", ");
+    EXPECT_GT (listed.size(), 3) << "the stand-ins are on the default path";
+    EXPECT_NE (listed[0], PELMORA_LV2_URI) << "another plug-in is listed first";
+
+    juce::String error;
+    const auto description = pelmora::hosting::describe ({ Format::lv2, bundle.getFullPathName() }, error);
+    ASSERT_NE (description, nullptr) << error;
+    EXPECT_EQ (description->fileOrIdentifier, PELMORA_LV2_URI);
+}
+
+// A bundle that declares no plug-in, or a folder that is none, is refused with a
+// message naming it.
+TEST (HostedLv2, ABundleThatDeclaresNoPluginIsRefusedNamingIt)
+{
+    pelmora::test::TestFolder folder;
+    const auto empty = folder / "Empty.lv2";
+    empty.createDirectory();
+    empty.getChildFile ("manifest.ttl").replaceWithText ("@prefix lv2: <http://lv2plug.in/ns/lv2core#> .\n");
+
+    for (const auto& path : { empty, folder / "Missing.lv2", folder.get() })
+    {
+        juce::String error;
+        EXPECT_EQ (pelmora::hosting::load ({ Format::lv2, path.getFullPathName() }, 48000.0, 512, error), nullptr);
+        EXPECT_TRUE (error.contains (path.getFullPathName()) && error.contains ("declares no LV2 plug-in")) << error;
+    }
+}
+
+// Where a bundle of the same plug-in and version sits on the default path (installed
+// in ~/.lv2), JUCE's LV2 host would take that one: loading the built bundle is then
+// refused, naming the bundle a host would load.
+TEST (HostedLv2, ABundleShadowedByAnInstalledCopyIsRefusedNamingTheCopy)
+{
+    pelmora::test::TestFolder home;
+    const auto installed = (home / ".lv2").getChildFile ("TWK Pelmora.lv2");
+    ASSERT_TRUE (installed.createDirectory());
+    for (const auto& ttl : juce::File (PELMORA_LV2_BUNDLE).findChildFiles (juce::File::findFiles, false, "*.ttl"))
+        ASSERT_TRUE (ttl.copyFileTo (installed.getChildFile (ttl.getFileName())));
+
+    const juce::String ownHome = juce::SystemStats::getEnvironmentVariable ("HOME", {});
+    setenv ("HOME", home.get().getFullPathName().toRawUTF8(), 1);
+    juce::String error;
+    const auto plugin = pelmora::hosting::load ({ Format::lv2, PELMORA_LV2_BUNDLE }, 48000.0, 512, error);
+    setenv ("HOME", ownHome.toRawUTF8(), 1);
+
+    EXPECT_EQ (plugin, nullptr);
+    EXPECT_TRUE (error.contains (installed.getFullPathName())) << error;
 }

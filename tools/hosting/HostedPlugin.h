@@ -40,11 +40,15 @@ struct Bundle
     juce::String path; // the bundle folder (TWK Pelmora.vst3, TWK Pelmora.lv2)
 };
 
-// The description a host scanning the bundle would list (the first plug-in found),
-// or null.
+// The description a host scanning the bundle lists for the plug-in the bundle itself
+// declares (an LV2 bundle's by the URI in its manifest, whatever else is installed),
+// or null, with the reason in `error`.
+std::unique_ptr<juce::PluginDescription> describe (const Bundle& bundle, juce::String& error);
 std::unique_ptr<juce::PluginDescription> describe (const Bundle& bundle);
 
-// Loads the bundle's plug-in as a host does. Returns null and fills `error` on failure.
+// Loads the bundle's plug-in as a host does. Returns null and fills `error` on failure:
+// also when a host would take the plug-in from another bundle (an LV2 one of the same
+// URI found first on the default LV2 path).
 std::unique_ptr<juce::AudioPluginInstance> load (const Bundle& bundle, double sampleRate, int blockSize, juce::String& error);
 
 // The same for a VST3 bundle.
