@@ -2,6 +2,8 @@
 
 #include <juce_core/juce_core.h>
 
+#include <string>
+
 namespace pelmora::test
 {
 // A state block as a host hands it back: the framework's binary wrapper (magic
@@ -20,5 +22,24 @@ inline juce::MemoryBlock stateBlock (const void* text, size_t numBytes)
 inline juce::MemoryBlock stateBlock (const juce::String& xmlText)
 {
     return stateBlock (xmlText.toRawUTF8(), xmlText.getNumBytesAsUTF8());
+}
+
+inline juce::MemoryBlock stateBlock (const std::string& xmlText)
+{
+    return stateBlock (xmlText.data(), xmlText.size());
+}
+
+// The plug-in's root element around the given XML text.
+inline std::string inRoot (const std::string& inside)
+{
+    return "<TWKPelmora>" + inside + "</TWKPelmora>";
+}
+
+inline std::string repeated (const std::string& text, int count)
+{
+    std::string all;
+    for (int i = 0; i < count; ++i)
+        all += text;
+    return all;
 }
 } // namespace pelmora::test

@@ -12,11 +12,12 @@ namespace pelmora
 {
 namespace
 {
-using test::stateBlock;
+using test::inRoot;
+using test::repeated;
 
 juce::MemoryBlock bytes (const std::string& text)
 {
-    return stateBlock (text.data(), text.size());
+    return test::stateBlock (text);
 }
 
 std::string withKey (const std::string& value)
@@ -42,19 +43,6 @@ std::string nested (int depth)
     for (int i = 0; i < depth; ++i)
         text += "</a>";
     return text;
-}
-
-std::string inRoot (const std::string& inside)
-{
-    return "<TWKPelmora>" + inside + "</TWKPelmora>";
-}
-
-std::string repeated (const std::string& text, int count)
-{
-    std::string all;
-    for (int i = 0; i < count; ++i)
-        all += text;
-    return all;
 }
 
 std::string manyEntries (int count)

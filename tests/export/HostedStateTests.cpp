@@ -132,19 +132,6 @@ juce::StringArray shownValues (juce::AudioPluginInstance& plugin)
     return shown;
 }
 
-juce::String inRoot (const juce::String& inside)
-{
-    return "<TWKPelmora>" + inside + "</TWKPelmora>";
-}
-
-juce::String repeated (const juce::String& text, int count)
-{
-    juce::String all;
-    for (int i = 0; i < count; ++i)
-        all << text;
-    return all;
-}
-
 struct LaterState
 {
     const char* label;
@@ -159,14 +146,16 @@ struct LaterState
 // nothing in the plug-in and is refused by the renderer.
 TEST (HostedState, AStateFromALaterVersionRestoresWhatThisVersionKnows)
 {
+    using test::inRoot;
+    using test::repeated;
     using test::stateBlock;
     // Key C, 100 BPM, the Rave stab, one bar; the rest at their defaults.
-    const juce::String key = R"(<PARAM id="pm_key" value="0"/>)";
-    const juce::String entries = key + R"(<PARAM id="pm_bpm" value="100"/><PARAM id="pm_stab_sound" value="3"/><PARAM id="pm_bars" value="0"/>)";
-    const juce::String rest = entries.fromFirstOccurrenceOf (key, false, false);
-    const juce::String view = R"(<VIEW zoom="1.5"><PANEL name="Kick &amp; Clap" open="1"><PARAM id="pm_key" value="5"/></PANEL></VIEW>)";
-    const juce::String keyWithMore = R"(<PARAM automation="latch" id="pm_key" value="0" unit="semitones"><LANE/></PARAM>)";
-    const juce::String nested = repeated ("<a>", 40) + repeated ("</a>", 40);
+    const std::string key = R"(<PARAM id="pm_key" value="0"/>)";
+    const std::string rest = R"(<PARAM id="pm_bpm" value="100"/><PARAM id="pm_stab_sound" value="3"/><PARAM id="pm_bars" value="0"/>)";
+    const std::string entries = key + rest;
+    const std::string view = R"(<VIEW zoom="1.5"><PANEL name="Kick &amp; Clap" open="1"><PARAM id="pm_key" value="5"/></PANEL></VIEW>)";
+    const std::string keyWithMore = R"(<PARAM automation="latch" id="pm_key" value="0" unit="semitones"><LANE/></PARAM>)";
+    const std::string nested = repeated ("<a>", 40) + repeated ("</a>", 40);
 
     const LaterState cases[] = {
         { "today's entries", stateBlock (inRoot (entries)), true },
@@ -179,7 +168,7 @@ TEST (HostedState, AStateFromALaterVersionRestoresWhatThisVersionKnows)
         { "all four, everywhere", stateBlock (R"(<?xml version="1.0" encoding="UTF-8"?><TWKPelmora version="1.3.0" editor="wide">)" + rest + R"(<VIEW><!-- a --></VIEW>)" + keyWithMore + view + R"(<PARTS count="4"><PART name="Kick"/></PARTS></TWKPelmora>)"),
           true },
 
-        { "no header", juce::MemoryBlock (inRoot (entries).toRawUTF8(), (size_t) inRoot (entries).getNumBytesAsUTF8()), false },
+        { "no header", juce::MemoryBlock (inRoot (entries).data(), inRoot (entries).size()), false },
         { "a foreign header", [&] {
              auto block = stateBlock (inRoot (entries));
              static_cast<char*> (block.getData())[3] = '?';
