@@ -1,13 +1,11 @@
 #pragma once
 
+#include "vocabulary/Parts.h"
+
 #include <array>
 
 namespace pelmora
 {
-// The groove's parts, in the order of every per-part table: Kick, Clap, Hats, Stabs.
-inline constexpr int numParts = 4;
-inline constexpr int stabsPart = 3; // the chords; the others are drums
-
 // The musical settings the engine builds its loop from.
 struct GrooveSettings
 {

@@ -1,10 +1,10 @@
-// The saw voices on the baseline instruction set, and the choice of path.
+// The saw voices on the baseline instruction set, and on the path asked for.
 #include "SawLanesKernel.h"
 #include "VectorLanes.h"
 
 namespace pelmora
 {
-#if PELMORA_AVX2_LANES
+#if PELMORA_AVX2
 void renderSawLanesAvx2 (SawLaneGroup& group, int numSamples) noexcept;
 #endif
 
@@ -13,24 +13,9 @@ float preciseTanhOf (float x) noexcept
     return preciseTanh (x);
 }
 
-VectorPath fastestVectorPath() noexcept
-{
-#if PELMORA_AVX2_LANES
-    static const bool hasAvx2 = xsimd::available_architectures().avx2 != 0;
-    if (hasAvx2)
-        return VectorPath::avx2;
-#endif
-    return VectorPath::baseline;
-}
-
-VectorPath supportedVectorPath (VectorPath wanted) noexcept
-{
-    return wanted == VectorPath::avx2 ? fastestVectorPath() : VectorPath::baseline;
-}
-
 int laneCount (VectorPath path) noexcept
 {
-#if PELMORA_AVX2_LANES
+#if PELMORA_AVX2
     if (path == VectorPath::avx2)
         return 4;
 #endif
@@ -39,7 +24,7 @@ int laneCount (VectorPath path) noexcept
 
 void renderSawLanes (VectorPath path, SawLaneGroup& group, int numSamples) noexcept
 {
-#if PELMORA_AVX2_LANES
+#if PELMORA_AVX2
     if (path == VectorPath::avx2)
     {
         renderSawLanesAvx2 (group, numSamples);

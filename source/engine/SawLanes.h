@@ -1,24 +1,13 @@
 #pragma once
 
+#include "vocabulary/VectorPath.h"
+
 namespace pelmora
 {
 struct StabVoice;
 
-// The instruction sets the saw voices can be rendered with: SSE2, which every
-// x86-64 processor has, or AVX2 where the processor has it. Both give the same
-// samples to the bit; AVX2 renders twice the voices per instruction.
-enum class VectorPath
-{
-    baseline,
-    avx2
-};
-
-// The fastest path this processor runs. The first call reads the processor's
-// features: make it outside the audio thread.
-VectorPath fastestVectorPath() noexcept;
-
-// The path itself if the processor runs it, else the baseline.
-VectorPath supportedVectorPath (VectorPath wanted) noexcept;
+// The saw voices render on either vector path (vocabulary/VectorPath.h) with
+// the same samples to the bit; AVX2 renders twice the voices per instruction.
 
 // Voices rendered side by side on a path: 2 on the baseline, 4 with AVX2.
 int laneCount (VectorPath path) noexcept;

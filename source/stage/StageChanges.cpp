@@ -1,159 +1,34 @@
 #include "StageChanges.h"
 
-#include "CrowdPainter.h"
-#include "DjBooth.h"
-#include "ReadOuts.h"
-#include "StageLayers.h"
-
 #include <algorithm>
-#include <utility>
 #include <limits>
-#include <type_traits>
 
-namespace pelmora
-{
-ShownFrame::ShownFrame (const StageFrame& f, juce::String statusText, juce::String barBeatText,
-                        const std::vector<DancerFigure>& figures)
-    : frame (f), status (std::move (statusText)), barBeat (std::move (barBeatText)),
-      cells (ledWall::cellsOf (f)), booth (djBooth::poseOf (f)), beams (stageLights::beamsOf (f)),
-      lasers (stageLights::lasersOf (f)), crowdColours (crowdPainter::rowColoursOf (f)),
-      crowd (crowdPainter::placementsIn (f, figures))
-{
-}
-
-namespace stageChanges
+namespace pelmora::stageChanges
 {
 namespace
 {
+// What every layer is drawn from.
 bool reachesEverywhere (const StageFrame& a, const StageFrame& b)
 {
-    return a.W != b.W || a.H != b.H || a.c1 != b.c1 || a.c2 != b.c2 || a.playing != b.playing || a.calm != b.calm
-        || a.on != b.on || stageLayers::glowColour (a) != stageLayers::glowColour (b)
-        || stageLayers::clapFlash (a) != stageLayers::clapFlash (b);
-}
-
-bool hazeMoved (const StageFrame& a, const StageFrame& b, int layer, int width)
-{
-    return stageLayers::hazePlacement (a, layer, width) != stageLayers::hazePlacement (b, layer, width);
-}
-
-// The LED cells whose colour changed, as the one rectangle holding them.
-juce::Rectangle<int> changedCells (const ShownFrame& a, const ShownFrame& b)
-{
-    juce::Rectangle<int> area;
-    for (int i = 0; i < ledWall::numCells; ++i)
-        if (a.cells[(size_t) i] != b.cells[(size_t) i])
-        {
-            const auto cell = ledWall::cellFootprint (b.frame.W, b.frame.H, i);
-            area = area.isEmpty() ? cell : area.getUnion (cell);
-        }
-    return area;
-}
-// Where the dancers that moved can look different: each on its own while a
-// few move (the stopped crowd drifting), as one rectangle holding where they
-// were and are when many do (on the beat).
-juce::RectangleList<int> movedDancers (const ShownFrame& a, const ShownFrame& b, const std::vector<DancerFigure>& figures)
-{
-    constexpr size_t fewDancers = 8;
-    const auto n = std::min ({ figures.size(), a.crowd.size(), b.crowd.size() });
-    const bool recoloured = a.crowdColours != b.crowdColours;
-    std::vector<size_t> moved;
-    for (size_t i = 0; i < n; ++i)
-        if (recoloured || a.crowd[i] != b.crowd[i])
-            moved.push_back (i);
-
-    juce::RectangleList<int> area;
-    if (moved.size() > fewDancers || recoloured)
-    {
-        juce::Rectangle<int> all;
-        for (const auto i : moved)
-            for (const auto& r : { figures[i].boundsOf (a.crowd[i]), figures[i].boundsOf (b.crowd[i]) })
-                all = all.isEmpty() ? r : all.getUnion (r);
-        area.add (all);
-        return area;
-    }
-
-    std::vector<juce::Rectangle<int>> changed;
-    for (const auto i : moved)
-    {
-        const auto row = (size_t) juce::jlimit (0, 2, figures[i].dancer().row);
-        figures[i].addChangedArea (changed, a.crowd[i], b.crowd[i], b.crowdColours.bodies[row].isOpaque());
-    }
-    for (const auto& r : changed)
-        if (! r.isEmpty())
-            area.addWithoutMerging (r);
-    return area;
+    return a.width != b.width || a.height != b.height || a.primary != b.primary || a.secondary != b.secondary
+        || a.playing != b.playing || a.calm != b.calm || a.partOn != b.partOn;
 }
 } // namespace
 
-Changes between (const ShownFrame& before, const ShownFrame& after, const StageSetting& setting, bool frontApart)
+Changes between (const ShownFrame& before, const ShownFrame& after, const Scenery& scenery, bool frontApart)
 {
-    const auto& a = before.frame;
-    const auto& b = after.frame;
-    const juce::Rectangle<int> view ((int) b.W, (int) b.H);
-
-    if (reachesEverywhere (a, b))
+    const auto& layers = stageLayers::all();
+    const juce::Rectangle<int> view ((int) after.frame.width, (int) after.frame.height);
+    const auto changedAll = [&before, &after] (const stageLayers::Layer& layer) {
+        return layer.changedAll != nullptr && layer.changedAll (before, after);
+    };
+    if (reachesEverywhere (before.frame, after.frame) || std::any_of (layers.begin(), layers.end(), changedAll))
         return { juce::RectangleList<int> (view), {} };
 
     std::vector<juce::Rectangle<int>> back, front;
-    const auto add = [] (std::vector<juce::Rectangle<int>>& changed, const auto& area) {
-        if constexpr (std::is_same_v<std::decay_t<decltype (area)>, juce::RectangleList<int>>)
-            changed.insert (changed.end(), area.begin(), area.end());
-        else
-            changed.push_back (area);
-    };
-
-    // The LED wall ripples with the clock, the DJ moves with the clock or the
-    // beat, the beams sweep; the lasers flicker with the hats.
-    add (back, changedCells (before, after));
-
-    if (before.booth != after.booth)
-    {
-        add (back, djBooth::bounds (before.booth).getSmallestIntegerContainer());
-        add (back, djBooth::bounds (after.booth).getSmallestIntegerContainer());
-    }
-
-    for (size_t i = 0; i < before.beams.size(); ++i)
-    {
-        const auto& was = before.beams[i];
-        const auto& is = after.beams[i];
-        if (was != is)
-        {
-            add (back, stageLights::coneFootprint (was));
-            add (back, stageLights::coneFootprint (is));
-        }
-        if (was.glow != is.glow || was.lamp != is.lamp)
-        {
-            add (back, stageLights::glowFootprint (was));
-            add (back, stageLights::glowFootprint (is));
-        }
-    }
-
-    if (before.lasers != after.lasers)
-    {
-        add (back, stageLights::lasersFootprint (before.lasers));
-        add (back, stageLights::lasersFootprint (after.lasers));
-    }
-
-    for (int layer = 0; layer < 2; ++layer)
-    {
-        const auto size = setting.hazeLayers[layer];
-        if (! size.isEmpty() && hazeMoved (a, b, layer, size.getWidth()))
-        {
-            const int top = stageLayers::hazePlacement (b, layer, size.getWidth()).y;
-            add (layer == 0 ? back : front, juce::Rectangle<int> (0, top, view.getWidth(), size.getHeight()));
-        }
-    }
-
-    add (front, movedDancers (before, after, setting.figures));
-
-    if (before.status != after.status)
-    {
-        add (front, readOuts::statusPill (before.status).getSmallestIntegerContainer().expanded (1));
-        add (front, readOuts::statusPill (after.status).getSmallestIntegerContainer().expanded (1));
-    }
-    if (before.barBeat != after.barBeat)
-        add (front, readOuts::barBeatPill (view.getWidth()).getSmallestIntegerContainer().expanded (1));
+    for (const auto& layer : layers)
+        if (layer.addChangedArea != nullptr)
+            layer.addChangedArea (layer.stack == stageLayers::Stack::back ? back : front, scenery, before, after);
 
     const auto inView = [&view] (std::vector<juce::Rectangle<int>> rects) {
         for (auto& r : rects)
@@ -222,5 +97,4 @@ juce::RectangleList<int> merged (std::vector<juce::Rectangle<int>> rects, int ma
     region.consolidate();
     return region;
 }
-} // namespace stageChanges
-} // namespace pelmora
+} // namespace pelmora::stageChanges

@@ -1,11 +1,6 @@
 #pragma once
 
-#include "CrowdPainter.h"
-#include "DancerFigure.h"
-#include "DjBooth.h"
-#include "LedWall.h"
-#include "StageFrame.h"
-#include "StageLights.h"
+#include "StageLayers.h"
 
 #include <juce_graphics/juce_graphics.h>
 
@@ -13,37 +8,10 @@
 
 namespace pelmora
 {
-// One frame as the stage shows it: the animation values, the read-outs' texts,
-// and what the moving parts look like in it (placed on whole pixels or in steps
-// of about a pixel, so that two frames whose parts look the same draw the same).
-struct ShownFrame
-{
-    ShownFrame (const StageFrame& frame, juce::String status, juce::String barBeat, const std::vector<DancerFigure>& figures);
-
-    StageFrame frame;
-    juce::String status, barBeat;
-    ledWall::Cells cells;
-    djBooth::Pose booth;
-    stageLights::Beams beams;
-    stageLights::Lasers lasers;
-    crowdPainter::RowColours crowdColours;
-    std::vector<DancerPlacement> crowd; // one for each of the crowd's figures
-};
-
-// What the view is drawn from besides the frame: the crowd's figures and the sizes of the haze layers.
-struct StageSetting
-{
-    const std::vector<DancerFigure>& figures;
-    juce::Rectangle<int> hazeLayers[2];
-};
-
 namespace stageChanges
 {
-// The part of the view whose pixels can differ between two frames: the places
-// of everything whose drawing changed, where it was and where it is. The view
-// is drawn in two stacks of layers: the back (the room, its lights, the upper
-// haze band, the DJ, the beams and the lasers) and the front over it (the lower
-// haze band, the crowd, the flash and the darkened corners, the read-outs).
+// The part of the view whose pixels can differ between two frames: where each
+// layer's drawing changed (stageLayers), in its stack of layers.
 struct Changes
 {
     juce::RectangleList<int> allLayers;   // where something in the back changed
@@ -51,10 +19,11 @@ struct Changes
 };
 
 // Nothing when nothing changed; all layers of the whole view when a change
-// reaches everywhere (the light colours, the spill, the clap's flash, the play
-// state). Without frontApart (for a view that does not keep its back layers)
-// every change is in allLayers.
-Changes between (const ShownFrame& before, const ShownFrame& after, const StageSetting& setting, bool frontApart);
+// reaches everywhere (the view's size, the light colours, the play state, the
+// parts switched on, or a layer that covers the whole view). Without
+// frontApart (for a view that does not keep its back layers) every change is
+// in allLayers.
+Changes between (const ShownFrame& before, const ShownFrame& after, const Scenery& scenery, bool frontApart);
 
 // The rectangles merged down to at most maxRectangles, always the two whose
 // union adds the least area: each rectangle of a repaint costs the renderer

@@ -1,23 +1,16 @@
 #include "StageView.h"
 
-#include "CrowdPainter.h"
-#include "Crowd.h"
-#include "DjBooth.h"
-#include "HazeTextures.h"
-#include "LedWall.h"
-#include "ReadOuts.h"
 #include "StageChanges.h"
-#include "StageLayers.h"
-#include "StageLights.h"
-#include "StagePictures.h"
+#include "stage/model/Crowd.h"
+#include "stage/scene/ReadOuts.h"
 
 namespace pelmora
 {
 namespace
 {
-std::array<int, 4> currentTriggerCounts (const PlayState& state) noexcept
+std::array<int, numParts> currentTriggerCounts (const PlayState& state) noexcept
 {
-    std::array<int, 4> counts {};
+    std::array<int, numParts> counts {};
     for (size_t i = 0; i < counts.size(); ++i)
         counts[i] = state.triggerCounts[i].load();
     return counts;
@@ -26,14 +19,13 @@ std::array<int, 4> currentTriggerCounts (const PlayState& state) noexcept
 
 StageView::StageView (const StageSource& sourceToFollow)
     : source (sourceToFollow),
+      hazeTextures (haze::makeTextures()),
       // notes played before the view opened make no hit
       animation (currentTriggerCounts (sourceToFollow.playState)),
       shown (shownNow())
 {
     setOpaque (true);
     setInterceptsMouseClicks (true, false);
-
-    hazeTextures = makeHazeTextures();
 }
 
 StageView::~StageView() = default;
@@ -57,7 +49,7 @@ StageInputs StageView::readInputs() const noexcept
 ShownFrame StageView::shownNow() const
 {
     return ShownFrame (StageFrame::from (animation, (float) getWidth(), (float) getHeight()), statusText(), barBeatText(),
-                       figures);
+                       scenery);
 }
 
 void StageView::tick (double nowMs)
@@ -65,10 +57,9 @@ void StageView::tick (double nowMs)
     animation.tick (readInputs(), nowMs);
 
     auto next = shownNow();
-    const StageSetting setting { figures, { hazeLayers[0].getBounds(), hazeLayers[1].getBounds() } };
     // the front layers are redrawn on their own over the kept back layers while stopped
     const bool frontApart = backLayersKept && ! next.frame.playing;
-    const auto changed = stageChanges::between (shown, next, setting, frontApart);
+    const auto changed = stageChanges::between (shown, next, scenery, frontApart);
     shown = std::move (next);
 
     for (const auto& r : changed.allLayers)
@@ -91,33 +82,10 @@ void StageView::mouseUp (const juce::MouseEvent&)
 
 void StageView::resized()
 {
-    rebuildCrowd();
-    rebuildPictures();
+    crowd = buildCrowd ((float) getWidth());
+    scenery = Scenery (getWidth(), getHeight(), hazeTextures, crowd);
     shown = shownNow();
     staleRegion = getLocalBounds();
-}
-
-void StageView::rebuildCrowd()
-{
-    crowd = buildCrowd ((float) getWidth());
-    figures = crowdPainter::figuresOf (crowd, (float) getHeight());
-}
-
-void StageView::rebuildPictures()
-{
-    const int w = std::max (getWidth(), 1);
-    const int h = std::max (getHeight(), 1);
-
-    venuePicture = stagePictures::makeBackdrop (w, h);
-    {
-        juce::Graphics g (venuePicture);
-        ledWall::drawFrame (g, (float) w, (float) h);
-    }
-    glowMask = TintedMask (stagePictures::makeGlowMask (w, h));
-    truss = stagePictures::makeTruss (w, h);
-    vignette = SpreadMask (stagePictures::makeVignette (w, h));
-    hazeLayers[0] = TintedMask (stagePictures::makeHazeLayer (hazeTextures[0], w, h, 0.62f));
-    hazeLayers[1] = TintedMask (stagePictures::makeHazeLayer (hazeTextures[1], w, h, 0.55f));
 }
 
 juce::String StageView::statusText() const
@@ -198,8 +166,8 @@ void StageView::redrawAllLayers (const juce::RectangleList<int>& region)
     juce::Graphics g (framePicture);
     g.reduceClipRegion (region);
     juce::Image::BitmapData pixels (framePicture, juce::Image::BitmapData::readWrite);
-    StageCanvas canvas { g, pixels, region };
-    drawBackLayers (canvas);
+    Canvas canvas { g, pixels, region };
+    stageLayers::draw (stageLayers::Stack::back, canvas, scenery, shown);
 
     // While the room is stopped, little but the lower haze and the crowd moves:
     // the back is kept, so that those are drawn again over it alone.
@@ -214,7 +182,7 @@ void StageView::redrawAllLayers (const juce::RectangleList<int>& region)
     }
     backLayersKept = keepBack && (backLayersKept || region.containsRectangle (framePicture.getBounds()));
 
-    drawFrontLayers (canvas);
+    stageLayers::draw (stageLayers::Stack::front, canvas, scenery, shown);
 }
 
 void StageView::redrawFrontLayers (const juce::RectangleList<int>& region)
@@ -226,43 +194,7 @@ void StageView::redrawFrontLayers (const juce::RectangleList<int>& region)
         const juce::Image::BitmapData kept (backLayers, juce::Image::BitmapData::readOnly);
         pixelBlend::copyPicture (pixels, kept, region);
     }
-    StageCanvas canvas { g, pixels, region };
-    drawFrontLayers (canvas);
-}
-
-stageLayers::HazePlacement StageView::hazePlacement (int layer) const
-{
-    return stageLayers::hazePlacement (shown.frame, layer, hazeLayers[(size_t) layer].getWidth());
-}
-
-void StageView::drawBackLayers (StageCanvas& canvas)
-{
-    const auto& frame = shown.frame;
-
-    if (venuePicture.isValid())
-    {
-        const juce::Image::BitmapData venue (venuePicture, juce::Image::BitmapData::readOnly);
-        pixelBlend::copyPicture (canvas.pixels, venue, canvas.region);
-    }
-    ledWall::drawCells (canvas, frame.W, frame.H, shown.cells);
-    stageLayers::drawGlow (canvas, glowMask, stageLayers::glowColour (frame));
-    truss.draw (canvas);
-    stageLayers::drawHaze (canvas, hazeLayers[0], hazePlacement (0));
-    djBooth::draw (canvas, silhouette, shown.booth);
-    stageLights::drawBeams (canvas, shown.beams);
-    stageLights::drawLasers (canvas.g, shown.lasers);
-}
-
-void StageView::drawFrontLayers (StageCanvas& canvas)
-{
-    const auto& frame = shown.frame;
-
-    stageLayers::drawHaze (canvas, hazeLayers[1], hazePlacement (1));
-    crowdPainter::drawCrowd (canvas, shown.crowdColours, figures, shown.crowd);
-    stageLayers::drawClapAndVignette (canvas, stageLayers::clapFlash (frame), vignette);
-
-    readOuts::drawStatus (canvas.g, shown.status, frame.playing);
-    if (frame.playing)
-        readOuts::drawBarBeat (canvas.g, shown.barBeat, getWidth());
+    Canvas canvas { g, pixels, region };
+    stageLayers::draw (stageLayers::Stack::front, canvas, scenery, shown);
 }
 } // namespace pelmora

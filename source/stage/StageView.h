@@ -1,20 +1,14 @@
 #pragma once
 
-#include "Dancer.h"
-#include "DancerFigure.h"
-#include "LayerPicture.h"
-#include "PixelBlend.h"
-#include "Silhouette.h"
-#include "StageAnimation.h"
-#include "StageChanges.h"
 #include "StageLayers.h"
-#include "StageSource.h"
-#include "TintedMask.h"
+#include "stage/model/Dancer.h"
+#include "stage/model/StageAnimation.h"
+#include "stage/model/StageSource.h"
+#include "stage/scene/Haze.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <array>
-#include <atomic>
 #include <functional>
 #include <vector>
 
@@ -25,7 +19,8 @@ namespace pelmora
 // and the light colours follow the chords. The editor calls tick 30 times a second.
 //
 // The view keeps its last frame in a picture of its own and redraws only the
-// parts of it that a tick has changed; painting copies the picture.
+// parts of it that a tick has changed; painting copies the picture. What the
+// picture holds, and in which order, is the list of layers in StageLayers.
 class StageView : public juce::Component,
                   public juce::SettableTooltipClient
 {
@@ -53,30 +48,19 @@ public:
 private:
     StageInputs readInputs() const noexcept;
     ShownFrame shownNow() const;
-    void rebuildCrowd();
-    void rebuildPictures();
     // Redraws the stale parts of the frame picture and returns them.
     juce::RectangleList<int> redrawStaleRegion();
     void redrawAllLayers (const juce::RectangleList<int>& region);
     void redrawFrontLayers (const juce::RectangleList<int>& region);
     static bool clipLiesWithin (juce::Graphics& g, const juce::RectangleList<int>& region);
-    stageLayers::HazePlacement hazePlacement (int layer) const;
-    void drawBackLayers (StageCanvas& canvas);
-    void drawFrontLayers (StageCanvas& canvas);
 
     const StageSource source;
     std::vector<Dancer> crowd;
-    std::vector<DancerFigure> figures; // the crowd drawn at the view's size
-    std::array<juce::Image, 2> hazeTextures;
-    std::array<TintedMask, 2> hazeLayers; // drawn as masks in the light colour
-    juce::Image venuePicture;             // RGB: the wall, the floor and the LED wall's frame
-    TintedMask glowMask;
-    LayerPicture truss; // the truss and its lamps, over the spill
-    SpreadMask vignette;
+    std::array<juce::Image, haze::numLayers> hazeTextures;
+    Scenery scenery; // what the layers are drawn with at the view's size
     StageAnimation animation;
     ShownFrame shown; // the frame the view shows, as of the last tick
 
-    Silhouette silhouette;                // the DJ's drawing, kept for its buffers
     juce::Image framePicture;             // RGB, the view's size
     juce::RectangleList<int> staleRegion; // the part of it the next paint redraws, every layer
     juce::RectangleList<int> staleFront;  // and the part where it redraws the front layers alone

@@ -1,6 +1,6 @@
 // The generated parts of the stage: the crowd and the haze textures.
-#include "stage/Crowd.h"
-#include "stage/HazeTextures.h"
+#include "stage/model/Crowd.h"
+#include "stage/scene/Haze.h"
 
 #include <gtest/gtest.h>
 
@@ -93,8 +93,8 @@ bool sameImage (const juce::Image& a, const juce::Image& b)
 
 TEST (HazeTextures, FixedPicturesThatTileSeamlessly)
 {
-    const auto first = makeHazeTextures();
-    const auto second = makeHazeTextures();
+    const auto first = haze::makeTextures();
+    const auto second = haze::makeTextures();
 
     for (size_t i = 0; i < 2; ++i)
     {

@@ -3,8 +3,8 @@
 // (rims, then the body); every pixel that differs must lie in the area the part
 // reports, and a tall torso moved by a pixel or two must report far less than
 // its whole bounds.
-#include "stage/FigurePart.h"
-#include "stage/FigurePaths.h"
+#include "stage/scene/FigurePart.h"
+#include "stage/scene/FigurePaths.h"
 
 #include <gtest/gtest.h>
 

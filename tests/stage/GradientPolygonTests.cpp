@@ -2,7 +2,7 @@
 // into the stage's RGB picture. Against the renderer drawing the same shape the
 // same way (a juce::Path filled with the gradient), and against itself drawn in
 // pieces, as a partial repaint draws it.
-#include "stage/GradientPolygon.h"
+#include "stage/raster/GradientPolygon.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,10 @@
 // The stage's row loops run compiled for AVX2 where the processor has it; they
 // must give exactly the bytes of the baseline loops, at any length (the vector
 // loops and their leftovers) and any alignment.
-#include "stage/PixelBlend.h"
-#include "stage/PixelRowsAvx2.h"
-#include "stage/PixelRowsKernel.h"
+#include "stage/raster/PixelBlend.h"
+#include "stage/raster/PixelRowsAvx2.h"
+#include "stage/raster/PixelRowsKernel.h"
+#include "vocabulary/VectorPath.h"
 
 #include <gtest/gtest.h>
 #include <juce_core/juce_core.h>
@@ -31,10 +32,10 @@ std::vector<std::uint8_t> colourBytes (juce::Random& random, size_t n, int alpha
     return bytes;
 }
 
-#if PELMORA_AVX2_PIXEL_ROWS
+#if PELMORA_AVX2
 TEST (PixelRows, TheAvx2LoopsGiveTheBaselineBytes)
 {
-    if (! juce::SystemStats::hasAVX2())
+    if (fastestVectorPath() != VectorPath::avx2)
         GTEST_SKIP() << "no AVX2 on this processor";
 
     juce::Random random (20261214);

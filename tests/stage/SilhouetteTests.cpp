@@ -1,7 +1,7 @@
 // A silhouette drawn again by the same Silhouette (which keeps the coverage of
 // the last outline it drew) comes out exactly as one drawn by a new one, whether
 // the outline, its rims or the region changed in between.
-#include "stage/Silhouette.h"
+#include "stage/raster/Silhouette.h"
 
 #include <gtest/gtest.h>
 
@@ -27,7 +27,7 @@ juce::Image drawn (Silhouette& silhouette, const juce::Path& outline, float rimS
     juce::Graphics g (picture);
     g.reduceClipRegion (region);
     juce::Image::BitmapData pixels (picture, juce::Image::BitmapData::readWrite);
-    StageCanvas canvas { g, pixels, region };
+    Canvas canvas { g, pixels, region };
     const auto rim = juce::Colour (0xffe0a0ff).withAlpha (0.6f);
     silhouette.draw (canvas, outline, { { { -rimShift, 0.0f }, rim }, { { rimShift, 0.0f }, rim }, { { 0.0f, -1.8f }, rim } },
                      juce::Colour (0xff101018), { width, height });

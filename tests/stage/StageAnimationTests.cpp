@@ -1,5 +1,5 @@
 // The stage's animation model: frame steps, beat following, hits, energy and light scenes.
-#include "stage/StageAnimation.h"
+#include "stage/model/StageAnimation.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // parameters, its read-outs, its crowd and its click.
 #include "StageTestSupport.h"
 
-#include "stage/ReadOuts.h"
+#include "stage/scene/ReadOuts.h"
 
 #include <climits>
 

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <juce_graphics/juce_graphics.h>
+
+namespace pelmora
+{
+namespace readOuts
+{
+// "LIVE  124 BPM  FROM YOUR DAW", "PREVIEW  124 BPM" or "PRESS PLAY OR START YOUR DAW".
+juce::String statusText (bool hostPlaying, bool playing, float bpm);
+
+// "BAR 2 / 2   BEAT 4": where the beat position falls in a loop of the given number of bars.
+juce::String barBeatText (double beatPosition, int bars);
+
+// Where the two pills are drawn: the status pill's width follows its text.
+juce::Rectangle<float> statusPill (const juce::String& text);
+juce::Rectangle<float> barBeatPill (int viewWidth);
+
+// Everything the pills' drawing touches.
+juce::Rectangle<int> statusArea (const juce::String& text);
+juce::Rectangle<int> barBeatArea (int viewWidth);
+
+// The status pill at the top left, with a green dot while playing and a grey one when stopped.
+void drawStatus (juce::Graphics& g, const juce::String& text, bool playing);
+
+// The bar/beat pill at the top right of a view of the given width.
+void drawBarBeat (juce::Graphics& g, const juce::String& text, int viewWidth);
+} // namespace readOuts
+} // namespace pelmora
