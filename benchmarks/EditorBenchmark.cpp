@@ -18,9 +18,10 @@
 // that callgrind counts the same work every time:
 //
 //   valgrind --tool=callgrind --toggle-collect='*measuredFrame*' build/benchmarks/pelmora_editor_benchmark --frames 60
-#include "ImagePeer.h"
-#include "core/Processor.h"
 #include "editor/Editor.h"
+#include "processor/Processor.h"
+#include "support/FakeGroove.h"
+#include "support/ImagePeer.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -188,38 +189,18 @@ int realTime (double seconds, int runs)
     return 0;
 }
 
-// Publishes what a running groove would: kick every beat, clap on 2 and 4, hats
-// on the off-beats, a stab every other bar, and a level for the meter.
-class PublishedGroove
+// Publishes what a running groove would (the preview, playing or stopped), and a level for the meter.
+void publish (pelmora::test::FakeGroove& groove, pelmora::PlayState& state, double nowMs, bool playing)
 {
-public:
-    explicit PublishedGroove (pelmora::PlayState& s) : state (s) {}
-
-    void publish (double nowMs, bool playing)
+    state.previewOn = playing;
+    if (! playing)
     {
-        state.previewOn = playing;
-        state.playing = playing;
-        if (! playing)
-            return;
-
-        const double beat = 124.0 * nowMs / 60000.0;
-        state.positionBeats = beat;
-        for (; nextHalfBeat <= beat; nextHalfBeat += 0.5)
-        {
-            const bool onBeat = std::fmod (nextHalfBeat, 1.0) == 0.0;
-            state.triggerCounts[onBeat ? 0 : 2].fetch_add (1);
-            if (onBeat && std::fmod (nextHalfBeat, 2.0) == 1.0)
-                state.triggerCounts[1].fetch_add (1);
-            if (std::fmod (nextHalfBeat, 8.0) == 0.0)
-                state.triggerCounts[3].fetch_add (1);
-        }
-        state.peakLevel = 0.3f + 0.2f * (float) std::abs (std::sin (nowMs * 0.01));
+        groove.stop();
+        return;
     }
-
-private:
-    pelmora::PlayState& state;
-    double nextHalfBeat = 0.0;
-};
+    groove.play (nowMs);
+    state.peakLevel = 0.3f + 0.2f * (float) std::abs (std::sin (nowMs * 0.01));
+}
 
 using EditorOnImage = pelmora::OnImagePeer<pelmora::Editor>;
 
@@ -249,14 +230,14 @@ int fixedFrames (int frames, bool playing)
     EditorOnImage editor (processor);
     editor.stopTimer();
     editor.imagePeer().paintPending();
-    PublishedGroove groove (processor.playState);
+    pelmora::test::FakeGroove groove (processor.playState, 124.0);
 
     constexpr double frameMs = 1000.0 / 30.0;
     double area = 0.0, rectangles = 0.0;
     for (int frame = 0; frame < 300 + frames; ++frame)
     {
         const double now = frame * frameMs;
-        groove.publish (now, playing);
+        publish (groove, processor.playState, now, playing);
         if (frame < 300)
         {
             runFrame (editor, now);

@@ -1,9 +1,9 @@
 // How many seconds of audio the engine renders per second of CPU time on one
 // thread ("realtime" counter), for a light, a busy and a pad-heavy groove, and
 // for the processor's block callback at a small host block size.
-#include "core/Processor.h"
 #include "engine/GrooveEngine.h"
 #include "Grooves.h"
+#include "processor/Processor.h"
 
 #include <benchmark/benchmark.h>
 #include <juce_events/juce_events.h>

@@ -6,9 +6,9 @@
 // 64-sample blocks, preview on). Running it for 0 seconds gives the fixed cost
 // of starting up, to subtract. "baseline" keeps the engine to SSE2 where it
 // would use AVX2. Prints a checksum of the output.
-#include "core/Processor.h"
 #include "engine/GrooveEngine.h"
 #include "Grooves.h"
+#include "processor/Processor.h"
 
 #include <juce_events/juce_events.h>
 

@@ -3,9 +3,10 @@
 // in a playing, high-energy state (and one with the transport stopped): the
 // tick, then the paint of the whole view, which redraws whatever the tick
 // changed into the view's own picture and copies that picture out.
-#include "core/ParameterIds.h"
 #include "core/ParameterValues.h"
 #include "stage/StageView.h"
+#include "support/FakeGroove.h"
+#include "vocabulary/ParameterIds.h"
 
 #include <benchmark/benchmark.h>
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -21,7 +22,7 @@ constexpr double bpm = 124.0;
 struct Followed
 {
     pelmora::PlayState playState;
-    std::array<std::atomic<float>, 4> partOn;
+    std::array<std::atomic<float>, pelmora::numParts> partOn;
     std::atomic<float> lights, chords, bars;
 
     Followed()
@@ -41,61 +42,26 @@ struct Followed
     }
 };
 
-// Drives the play state the way a running groove does: kick every beat,
-// clap on 2 and 4, hats on the off-beats, a stab every other bar.
-class Groove
-{
-public:
-    explicit Groove (pelmora::PlayState& s) : state (s)
-    {
-        state.playing = true;
-        state.bpm = bpm;
-    }
-
-    double advance()
-    {
-        now += frameMs;
-        const double beat = bpm * now / 60000.0;
-        state.positionBeats = beat;
-
-        for (; nextHalfBeat <= beat; nextHalfBeat += 0.5)
-        {
-            const bool onBeat = std::fmod (nextHalfBeat, 1.0) == 0.0;
-            add (onBeat ? 0 : 2);
-            if (onBeat && std::fmod (nextHalfBeat, 2.0) == 1.0)
-                add (1);
-            if (std::fmod (nextHalfBeat, 8.0) == 0.0)
-            {
-                add (3);
-                state.currentChord = (state.currentChord + 1) % 4;
-            }
-        }
-        return now;
-    }
-
-private:
-    void add (int part) { state.triggerCounts[(size_t) part].fetch_add (1); }
-
-    pelmora::PlayState& state;
-    double now = 0.0;
-    double nextHalfBeat = 0.0;
-};
-
 void stageFrame (benchmark::State& state)
 {
     Followed followed;
     pelmora::StageView view (followed.source());
     view.setSize (stageWidth, stageHeight);
-    Groove groove (followed.playState);
+    pelmora::test::FakeGroove groove (followed.playState, bpm);
+    double now = 0.0;
+    const auto nextFrame = [&] {
+        groove.play (now += frameMs);
+        return now;
+    };
 
     // Ten seconds of play bring the energy up to full.
     for (int frame = 0; frame < 300; ++frame)
-        view.tick (groove.advance());
+        view.tick (nextFrame());
 
     juce::Image canvas (juce::Image::RGB, stageWidth, stageHeight, true);
     for (auto _ : state)
     {
-        view.tick (groove.advance());
+        view.tick (nextFrame());
         juce::Graphics g (canvas);
         view.paintEntireComponent (g, true);
         benchmark::DoNotOptimize (canvas.getPixelAt (stageWidth / 2, stageHeight / 2));

@@ -1,7 +1,7 @@
 // The plug-in itself, on top of everything else: the processor with its editor,
 // made for the host by the plug-in wrapper.
-#include "core/Processor.h"
 #include "editor/Editor.h"
+#include "processor/Processor.h"
 
 juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
 {

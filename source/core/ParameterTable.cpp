@@ -1,8 +1,8 @@
 #include "ParameterTable.h"
 
+#include "engine/GrooveSettings.h"
 #include "Names.h"
-#include "ParameterIds.h"
-#include "../engine/GrooveSettings.h"
+#include "vocabulary/ParameterIds.h"
 
 namespace pelmora
 {

@@ -2,6 +2,7 @@
 
 #include "Names.h"
 #include "ParameterTable.h"
+#include "vocabulary/LoopLength.h"
 
 #include <algorithm>
 #include <cmath>
@@ -34,7 +35,6 @@ constexpr int volumePosition = ids::indexOf (ids::volume);
 constexpr float defaultSwingPercent = 15.0f;
 constexpr float defaultSpacePercent = 25.0f;
 constexpr float defaultTempo = 124.0f;
-constexpr int defaultBarsIndex = 2;
 
 float plainOr (const ParameterValues& values, int position, float fallback) noexcept
 {
@@ -72,8 +72,7 @@ GrooveSettings grooveSettingsOf (const ParameterValues& values) noexcept
     s.chords = indexOr (values, chordsPosition, defaults.chords);
     s.key = indexOr (values, keyPosition, defaults.key);
 
-    const int barsIndex = indexOr (values, barsPosition, defaultBarsIndex);
-    s.bars = barsIndex == 0 ? 1 : (barsIndex == 1 ? 2 : 4);
+    s.bars = barsOfChoice (values[(size_t) barsPosition]);
     s.swing = plainOr (values, swingPosition, defaultSwingPercent) / 100.0f; // percent to 0..1, correctly rounded
     return s;
 }

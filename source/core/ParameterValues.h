@@ -1,8 +1,8 @@
 #pragma once
 
-#include "ParameterIds.h"
+#include "engine/GrooveSettings.h"
 #include "StateReader.h"
-#include "../engine/GrooveSettings.h"
+#include "vocabulary/ParameterIds.h"
 
 #include <juce_core/juce_core.h>
 

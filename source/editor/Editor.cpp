@@ -1,8 +1,8 @@
 #include "Editor.h"
 
-#include "../core/Names.h"
-#include "../core/ParameterIds.h"
-#include "../theme/Palette.h"
+#include "core/Names.h"
+#include "theme/Palette.h"
+#include "vocabulary/ParameterIds.h"
 
 #include <BinaryData.h>
 

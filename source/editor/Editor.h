@@ -1,15 +1,15 @@
 #pragma once
 
-#include "../core/Processor.h"
-#include "../editor/ui/AudioOutputNotice.h"
-#include "../editor/ui/Knob.h"
-#include "../editor/ui/LedMeter.h"
-#include "../editor/ui/Selector.h"
-#include "../editor/ui/Stepper.h"
-#include "../export/ExportActions.h"
-#include "../export/ExportButton.h"
-#include "../stage/StageView.h"
-#include "../theme/LookAndFeel.h"
+#include "editor/ui/AudioOutputNotice.h"
+#include "editor/ui/ExportButton.h"
+#include "editor/ui/Knob.h"
+#include "editor/ui/LedMeter.h"
+#include "editor/ui/Selector.h"
+#include "editor/ui/Stepper.h"
+#include "ExportActions.h"
+#include "processor/Processor.h"
+#include "stage/StageView.h"
+#include "theme/LookAndFeel.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 

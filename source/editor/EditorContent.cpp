@@ -1,10 +1,10 @@
 #include "Editor.h"
 #include "EditorLayout.h"
-#include "../core/ParameterIds.h"
+#include "vocabulary/ParameterIds.h"
 
-#include "../theme/Drawing.h"
-#include "../theme/Fonts.h"
-#include "../theme/Palette.h"
+#include "theme/Drawing.h"
+#include "theme/Fonts.h"
+#include "theme/Palette.h"
 
 namespace pelmora
 {

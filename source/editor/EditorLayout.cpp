@@ -1,6 +1,6 @@
 #include "Editor.h"
 #include "EditorLayout.h"
-#include "../core/ParameterIds.h"
+#include "vocabulary/ParameterIds.h"
 
 namespace pelmora
 {

@@ -1,6 +1,6 @@
 #include "ExportNaming.h"
 
-#include "../core/Names.h"
+#include "core/Names.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "../engine/GrooveSettings.h"
+#include "engine/GrooveSettings.h"
 
 #include <juce_core/juce_core.h>
 

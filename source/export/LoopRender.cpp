@@ -1,6 +1,6 @@
 #include "LoopRender.h"
 
-#include "../engine/GrooveEngine.h"
+#include "engine/GrooveEngine.h"
 
 #include <algorithm>
 #include <cmath>

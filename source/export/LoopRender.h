@@ -1,6 +1,6 @@
 #pragma once
 
-#include "../engine/GrooveSettings.h"
+#include "engine/GrooveSettings.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
 

@@ -1,8 +1,8 @@
 #include "MidiWriter.h"
 
+#include "core/Names.h"
+#include "engine/LoopBuilder.h"
 #include "ExportFiles.h"
-#include "../core/Names.h"
-#include "../engine/LoopBuilder.h"
 
 #include <algorithm>
 #include <cmath>

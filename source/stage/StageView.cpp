@@ -1,8 +1,9 @@
 #include "StageView.h"
 
-#include "StageChanges.h"
 #include "stage/model/Crowd.h"
 #include "stage/scene/ReadOuts.h"
+#include "StageChanges.h"
+#include "vocabulary/LoopLength.h"
 
 namespace pelmora
 {
@@ -97,7 +98,7 @@ juce::String StageView::barBeatText() const
 {
     if (! animation.playing)
         return {};
-    return readOuts::barBeatText (animation.beatPosition, StageSource::barsOf (source.bars->load()));
+    return readOuts::barBeatText (animation.beatPosition, barsOfChoice (source.bars->load()));
 }
 
 void StageView::paint (juce::Graphics& g)

@@ -1,8 +1,8 @@
 // Two threads on one processor, as in a host: the audio thread calls the block
 // callback while the message thread does what the editor, the stage and the host do.
-#include "core/ParameterIds.h"
-#include "core/Processor.h"
 #include "hosting/HostedPlugin.h"
+#include "processor/Processor.h"
+#include "vocabulary/ParameterIds.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // A host may hand a parameter NaN as its normalised value (JUCE's parameters keep it
 // as their plain value); the processor then reads that parameter as its default and
 // its output stays finite.
-#include "core/ParameterIds.h"
-#include "core/Processor.h"
+#include "processor/Processor.h"
+#include "vocabulary/ParameterIds.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/Processor.h"
+#include "processor/Processor.h"
 
 namespace pelmora::test
 {

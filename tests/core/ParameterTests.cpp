@@ -1,8 +1,8 @@
 #include "core/Names.h"
-#include "core/ParameterIds.h"
 #include "core/ParameterTable.h"
-#include "core/Processor.h"
 #include "ParameterAccess.h"
+#include "processor/Processor.h"
+#include "vocabulary/ParameterIds.h"
 
 #include <gtest/gtest.h>
 

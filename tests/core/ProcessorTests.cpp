@@ -1,8 +1,8 @@
-#include "core/ParameterIds.h"
-#include "core/Processor.h"
-#include "ParameterAccess.h"
-#include "support/AllocationCounter.h"
 #include "hosting/HostedPlugin.h"
+#include "ParameterAccess.h"
+#include "processor/Processor.h"
+#include "support/AllocationCounter.h"
+#include "vocabulary/ParameterIds.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // After a restore the next save writes exactly the parameters' values: one PARAM per
 // parameter, in range, whatever odd entries the restored block carried.
-#include "core/ParameterIds.h"
-#include "core/Processor.h"
+#include "processor/Processor.h"
+#include "vocabulary/ParameterIds.h"
 
 #include <gtest/gtest.h>
 

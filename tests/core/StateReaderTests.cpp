@@ -1,10 +1,10 @@
 // A restore reads the state block the plug-in writes, and what a later version may
 // add to it (attributes, elements, comments), within limits; any other block changes
 // nothing.
-#include "core/ParameterIds.h"
-#include "core/Processor.h"
 #include "core/StateReader.h"
+#include "processor/Processor.h"
 #include "StateBlock.h"
+#include "vocabulary/ParameterIds.h"
 
 #include <gtest/gtest.h>
 

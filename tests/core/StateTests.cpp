@@ -1,6 +1,6 @@
-#include "core/ParameterIds.h"
-#include "core/Processor.h"
 #include "ParameterAccess.h"
+#include "processor/Processor.h"
+#include "vocabulary/ParameterIds.h"
 
 #include <gtest/gtest.h>
 

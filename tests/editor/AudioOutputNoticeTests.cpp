@@ -1,9 +1,9 @@
 // The standalone app's window says when no audio comes out: its editor shows the
 // notice while the audio device asks for no blocks, and not once it does. In a
 // plug-in host there is no notice at all.
-#include "core/Processor.h"
 #include "editor/Editor.h"
 #include "gui/GuiTestSupport.h"
+#include "processor/Processor.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "editor/Editor.h"
 #include "gui/GuiTestSupport.h"
 #include "hosting/HostedPlugin.h"
-#include "core/Processor.h"
-#include "editor/Editor.h"
+#include "processor/Processor.h"
 
 #include <gtest/gtest.h>
 

@@ -2,8 +2,8 @@
 // <build>/editor-images, with checks on the pixels that tell the states apart.
 #include "EditorFixture.h"
 
-#include "core/ParameterIds.h"
 #include "theme/Palette.h"
+#include "vocabulary/ParameterIds.h"
 
 using namespace pelmora;
 using pelmora::test::EditorFixture;

@@ -3,7 +3,7 @@
 #include "EditorFixture.h"
 
 #include "core/Names.h"
-#include "core/ParameterIds.h"
+#include "vocabulary/ParameterIds.h"
 
 using namespace pelmora;
 using pelmora::test::EditorFixture;

@@ -1,9 +1,9 @@
 // What the editor's 30 Hz timer repaints. The editor sits in a window backed by
 // an image (repaints collect there as in a native window) and its frames run
 // on a fixed clock, so every repaint request can be checked.
-#include "ImagePeer.h"
-#include "core/Processor.h"
 #include "editor/Editor.h"
+#include "processor/Processor.h"
+#include "support/ImagePeer.h"
 
 #include <gtest/gtest.h>
 

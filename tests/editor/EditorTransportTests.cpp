@@ -2,7 +2,7 @@
 // the Tempo knob's dim state, with the processor rendering real blocks.
 #include "EditorFixture.h"
 
-#include "core/ParameterIds.h"
+#include "vocabulary/ParameterIds.h"
 
 #include <algorithm>
 #include <iterator>

@@ -2,8 +2,8 @@
 // proposal and what becomes of the chosen file, SHOW FOLDER and the drag.
 #include "EditorFixture.h"
 
-#include "core/ParameterIds.h"
-#include "export/ExportActions.h"
+#include "editor/ExportActions.h"
+#include "vocabulary/ParameterIds.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
 

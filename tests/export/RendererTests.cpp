@@ -2,8 +2,8 @@
 #include "RendererRun.h"
 #include "TestFolder.h"
 
-#include "core/Processor.h"
 #include "export/MidiWriter.h"
+#include "processor/Processor.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
 #include <gtest/gtest.h>

@@ -5,7 +5,7 @@
 #include "RenderSettings.h"
 
 #include "core/ParameterTable.h"
-#include "core/Processor.h"
+#include "processor/Processor.h"
 
 #include <cmath>
 #include <cstdio>

@@ -1,6 +1,6 @@
 #include "StateRestoreCheck.h"
 
-#include "core/Processor.h"
+#include "processor/Processor.h"
 
 #include <cmath>
 #include <cstdio>

@@ -1,8 +1,8 @@
 // Writes real saved states of the plug-in into a folder, and the same states with what
 // a later version may add (attributes, elements, comments): the fuzzers' seed corpus.
 // pelmora-state-seeds <folder>
-#include "core/ParameterIds.h"
-#include "core/Processor.h"
+#include "processor/Processor.h"
+#include "vocabulary/ParameterIds.h"
 
 #include <iostream>
 

@@ -1,5 +1,5 @@
+#include "editor/ui/ExportButton.h"
 #include "GuiTestSupport.h"
-#include "export/ExportButton.h"
 #include "theme/LookAndFeel.h"
 
 #include <gtest/gtest.h>

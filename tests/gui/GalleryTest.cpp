@@ -2,11 +2,11 @@
 // picture for a person to look at (<build>/gui-images/gallery.png), and checked
 // where their look says something: which part is on, which tint a knob carries,
 // a dimmed tempo, the primary buttons, the chosen export part, a full meter.
-#include "GuiTestSupport.h"
-#include "core/ParameterIds.h"
-#include "core/Processor.h"
 #include "editor/Editor.h"
+#include "GuiTestSupport.h"
+#include "processor/Processor.h"
 #include "theme/Palette.h"
+#include "vocabulary/ParameterIds.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
+#include "editor/ui/Knob.h"
 #include "GuiTestSupport.h"
 #include "ParameterRecorder.h"
-#include "core/ParameterIds.h"
-#include "core/Processor.h"
-#include "editor/ui/Knob.h"
+#include "processor/Processor.h"
 #include "theme/LookAndFeel.h"
 #include "theme/Palette.h"
+#include "vocabulary/ParameterIds.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "GuiTestSupport.h"
-#include "ImagePeer.h"
 #include "editor/ui/LedMeter.h"
+#include "GuiTestSupport.h"
+#include "support/ImagePeer.h"
 #include "theme/LookAndFeel.h"
 #include "theme/Palette.h"
 

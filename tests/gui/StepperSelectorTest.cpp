@@ -1,12 +1,12 @@
-#include "GuiTestSupport.h"
-#include "ParameterRecorder.h"
 #include "core/Names.h"
-#include "core/ParameterIds.h"
-#include "core/Processor.h"
 #include "editor/ui/Selector.h"
 #include "editor/ui/Stepper.h"
+#include "GuiTestSupport.h"
+#include "ParameterRecorder.h"
+#include "processor/Processor.h"
 #include "theme/LookAndFeel.h"
 #include "theme/Palette.h"
+#include "vocabulary/ParameterIds.h"
 
 #include <gtest/gtest.h>
 

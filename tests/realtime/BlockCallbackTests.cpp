@@ -1,11 +1,11 @@
 // The block callback of the processor itself neither allocates nor locks, whatever
 // the host's transport does and however the parameters change between blocks, as
 // long as the host keeps to the block size it prepared.
-#include "core/ParameterIds.h"
-#include "core/Processor.h"
-#include "support/AllocationCounter.h"
 #include "hosting/HostedPlugin.h"
+#include "processor/Processor.h"
+#include "support/AllocationCounter.h"
 #include "support/LockCounter.h"
+#include "vocabulary/ParameterIds.h"
 
 #include <gtest/gtest.h>
 

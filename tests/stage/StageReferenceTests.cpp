@@ -11,7 +11,7 @@
 // and on far more pixels: the tests below break the drawing on purpose to
 // show that this comparison still sees it. The pictures of each run, and a difference picture of any
 // scene that fails, go into <build>/stage-images/reference.
-#include "StageScenes.h"
+#include "support/StageScenes.h"
 
 #include <gtest/gtest.h>
 

@@ -4,8 +4,8 @@
 // the region the tick repainted, so the two pictures stay the same, while the
 // parts that did not change are left alone.
 #include "StageTestSupport.h"
-
-#include "ImagePeer.h"
+#include "support/FakeGroove.h"
+#include "support/ImagePeer.h"
 
 #include <cmath>
 #include <iostream>
@@ -85,23 +85,13 @@ protected:
         EXPECT_EQ (differingPixels (shown.imagePeer().picture(), whole.pictureNow()), 0) << when << " at " << now << " ms";
     }
 
-    // Plays a groove of kicks, claps, hats and stabs for the given number of frames.
+    // Plays the groove for the given number of frames.
     void play (int frames, bool fromHost = false, int checkEvery = 7)
     {
+        groove.setFromHost (fromHost);
         for (int i = 0; i < frames; ++i)
         {
-            beat += 124.0 / 60.0 / 30.0;
-            publishPlaying (processor, fromHost, 124.0, beat);
-            if (std::floor (beat * 2.0) != std::floor ((beat - 124.0 / 60.0 / 30.0) * 2.0))
-            {
-                const bool onBeat = std::fmod (std::floor (beat * 2.0), 2.0) == 0.0;
-                addNotes (processor, onBeat ? 0 : 2);
-                if (onBeat && std::fmod (std::floor (beat), 2.0) == 1.0)
-                    addNotes (processor, 1);
-                if (std::fmod (std::floor (beat * 2.0), 12.0) == 0.0)
-                    addNotes (processor, 3);
-            }
-            processor.playState.currentChord = (int) (beat / 8.0) % 4;
+            groove.play (now + frameMs);
             tickBoth();
             if (i % checkEvery == 0)
                 expectSamePictures ("playing");
@@ -111,7 +101,8 @@ protected:
     Processor processor;
     OnImagePeer<StageView> shown { sourceOf (processor) };
     WholeStageView whole { sourceOf (processor) };
-    double now = 0.0, beat = 0.0;
+    test::FakeGroove groove { processor.playState, 124.0 };
+    double now = 0.0;
 };
 
 TEST_F (StageRepaint, EveryChangeLandsInTheRepaintedRegion)
@@ -129,7 +120,7 @@ TEST_F (StageRepaint, EveryChangeLandsInTheRepaintedRegion)
     setPlainValue (processor, ids::bars, 0.0f);
     play (20, true);
 
-    publishStopped (processor);
+    groove.stop();
     for (int i = 0; i < 400; ++i)
     {
         tickBoth();

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "core/ParameterIds.h"
-#include "core/Processor.h"
+#include "processor/Processor.h"
 #include "stage/StageView.h"
+#include "vocabulary/ParameterIds.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "CheckContext.h"
 
-#include "core/Processor.h"
+#include "processor/Processor.h"
 
 namespace pelmora::validate
 {

@@ -1,6 +1,6 @@
 #include "ParameterRanges.h"
 
-#include "core/Processor.h"
+#include "processor/Processor.h"
 
 #include <cmath>
 

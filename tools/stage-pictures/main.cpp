@@ -2,7 +2,7 @@
 // and writes one PNG per scene into the given folder (the reference pictures
 // the stage's tests compare against live in tests/stage/reference).
 // Run under a display: xvfb-run -a build/tools/pelmora-stage-pictures <folder> [scene...]
-#include "StageScenes.h"
+#include "support/StageScenes.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

@@ -1,7 +1,7 @@
 #include "AudioOutputNotice.h"
 
-#include "../../theme/Fonts.h"
-#include "../../theme/Palette.h"
+#include "theme/Fonts.h"
+#include "theme/Palette.h"
 
 namespace pelmora::ui
 {

@@ -1,7 +1,7 @@
 #include "Knob.h"
 
-#include "../../theme/Drawing.h"
-#include "../../theme/Palette.h"
+#include "theme/Drawing.h"
+#include "theme/Palette.h"
 
 namespace pelmora::ui
 {

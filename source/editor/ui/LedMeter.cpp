@@ -1,7 +1,7 @@
 #include "LedMeter.h"
 
-#include "../../theme/Drawing.h"
-#include "../../theme/Palette.h"
+#include "theme/Drawing.h"
+#include "theme/Palette.h"
 
 #include <cmath>
 

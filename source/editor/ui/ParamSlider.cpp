@@ -2,7 +2,7 @@
 
 #include "ParameterLookUp.h"
 
-#include "../../theme/LookAndFeel.h"
+#include "theme/LookAndFeel.h"
 
 #include <cmath>
 

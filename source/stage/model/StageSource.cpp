@@ -1,7 +1,6 @@
 #include "StageSource.h"
 
-#include "core/ParameterIds.h"
-#include "core/ParameterValues.h"
+#include "vocabulary/ParameterIds.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -16,14 +15,5 @@ StageSource StageSource::of (const PlayState& state, juce::AudioProcessorValueTr
     source.chords = parameters.getRawParameterValue (ids::chords);
     source.bars = parameters.getRawParameterValue (ids::bars);
     return source;
-}
-
-int StageSource::barsOf (float barsChoice) noexcept
-{
-    // the engine's own reading of the choice, so the read-out counts the bars it plays
-    static const auto defaults = defaultValues();
-    auto values = defaults;
-    values[(size_t) ids::indexOf (ids::bars)] = barsChoice;
-    return grooveSettingsOf (values).bars;
 }
 } // namespace pelmora

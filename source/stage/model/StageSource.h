@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/PlayState.h"
 #include "vocabulary/Parts.h"
+#include "vocabulary/PlayState.h"
 
 #include <array>
 #include <atomic>
@@ -25,8 +25,5 @@ struct StageSource
 
     // The play state with the parameters of a plug-in's parameter tree.
     static StageSource of (const PlayState& state, juce::AudioProcessorValueTreeState& parameters);
-
-    // The number of bars the loop-length choice's index stands for.
-    static int barsOf (float barsChoice) noexcept;
 };
 } // namespace pelmora

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Parts.h"
+
 #include <array>
 #include <atomic>
 #include <cstdint>
@@ -17,7 +19,7 @@ struct PlayState
     std::atomic<double> positionBeats { 0.0 };
     std::atomic<double> hostBpm { 0.0 };
     std::atomic<double> bpm { 124.0 };
-    std::array<std::atomic<int>, 4> triggerCounts {}; // per part; only ever increased, wraps freely
+    std::array<std::atomic<int>, numParts> triggerCounts {}; // per part; only ever increased, wraps freely
     std::atomic<int> currentChord { 0 };
     std::atomic<float> peakLevel { 0.0f };
     std::atomic<std::uint32_t> blocksRendered { 0 }; // every block the audio device asked for; wraps freely

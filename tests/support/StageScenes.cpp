@@ -1,12 +1,11 @@
 #include "StageScenes.h"
 
-#include "ImagePeer.h"
-#include "core/ParameterIds.h"
-#include "core/Processor.h"
 #include "editor/Editor.h"
+#include "FakeGroove.h"
+#include "ImagePeer.h"
+#include "processor/Processor.h"
 #include "stage/StageView.h"
-
-#include <cmath>
+#include "vocabulary/ParameterIds.h"
 
 namespace pelmora::stageScenes
 {
@@ -22,54 +21,6 @@ void setPlainValue (Processor& processor, const char* id, float plainValue)
     jassert (parameter != nullptr);
     parameter->setValueNotifyingHost (parameter->convertTo0to1 (plainValue));
 }
-
-// What the audio thread publishes for a groove at a fixed tempo: kick on every
-// beat, clap on 2 and 4, hats on the off-beats, stabs every bar and a half, and
-// the next chord every two bars.
-class Groove
-{
-public:
-    Groove (Processor& p, bool fromHost, double tempo) : processor (p), host (fromHost), bpm (tempo) {}
-
-    void play (double nowMs)
-    {
-        if (startMs < 0.0)
-            startMs = nowMs;
-        const double beat = bpm * (nowMs - startMs) / 60000.0;
-
-        auto& state = processor.playState;
-        state.playing = true;
-        state.hostPlaying = host;
-        state.bpm = bpm;
-        state.positionBeats = beat;
-        state.currentChord = (int) std::floor (beat / 8.0) % 4;
-
-        for (; nextHalfBeat <= beat; nextHalfBeat += 0.5)
-        {
-            const bool onBeat = std::fmod (nextHalfBeat, 1.0) == 0.0;
-            hit (onBeat ? 0 : 2);
-            if (onBeat && std::fmod (nextHalfBeat, 2.0) == 1.0)
-                hit (1);
-            if (std::fmod (nextHalfBeat, 6.0) == 0.0)
-                hit (3);
-        }
-    }
-
-    void stop()
-    {
-        processor.playState.playing = false;
-        processor.playState.hostPlaying = false;
-    }
-
-    void hit (int part) { processor.playState.triggerCounts[(size_t) part].fetch_add (1); }
-
-private:
-    Processor& processor;
-    bool host;
-    double bpm;
-    double startMs = -1.0;
-    double nextHalfBeat = 0.0;
-};
 
 // Ticks a view (or an editor's stage) on the 30 Hz frame clock and, when asked
 // to, paints the window after every tick the way a native window would.
@@ -145,12 +96,12 @@ struct StageScene
 };
 
 // Plays the groove for the given number of frames, then one more on which all four parts hit.
-juce::Image playUpToAHitOfEveryPart (StageScene& s, Groove& groove, int frames)
+juce::Image playUpToAHitOfEveryPart (StageScene& s, test::FakeGroove& groove, int frames)
 {
     s.run.frames (frames, [&] (double now) { groove.play (now); });
     s.run.frames (1, [&] (double now) {
         groove.play (now);
-        for (int part = 0; part < 4; ++part)
+        for (int part = 0; part < numParts; ++part)
             groove.hit (part);
     });
     return s.run.picture();
@@ -161,7 +112,7 @@ juce::Image playUpToAHitOfEveryPart (StageScene& s, Groove& groove, int frames)
 juce::Image previewFull (Painting painting)
 {
     StageScene s (painting);
-    Groove groove (s.processor, false, 124.0);
+    test::FakeGroove groove (s.processor.playState, 124.0);
     return playUpToAHitOfEveryPart (s, groove, 225);
 }
 
@@ -178,7 +129,7 @@ juce::Image idle (Painting painting)
 juce::Image afterStop (Painting painting)
 {
     StageScene s (painting);
-    Groove groove (s.processor, false, 124.0);
+    test::FakeGroove groove (s.processor.playState, 124.0);
     s.run.frames (180, [&] (double now) { groove.play (now); });
     groove.stop();
     s.run.idle (36);
@@ -190,7 +141,7 @@ juce::Image hostCalm (Painting painting)
 {
     StageScene s (painting);
     setPlainValue (s.processor, ids::lights, 1.0f);
-    Groove groove (s.processor, true, 123.6);
+    test::FakeGroove groove (s.processor.playState, 123.6, true);
     return playUpToAHitOfEveryPart (s, groove, 240);
 }
 
@@ -201,7 +152,7 @@ juce::Image chordFade (Painting painting)
     StageScene s (painting);
     setPlainValue (s.processor, ids::chords, 2.0f);
     setPlainValue (s.processor, ids::hatsOn, 0.0f);
-    Groove groove (s.processor, false, 124.0);
+    test::FakeGroove groove (s.processor.playState, 124.0);
     // the chord changes at beat 16 (frame 233); nine frames later the fade is half way
     s.run.frames (242, [&] (double now) { groove.play (now); });
     return s.run.picture();
@@ -212,7 +163,7 @@ juce::Image chordFade (Painting painting)
 juce::Image resized (Painting painting)
 {
     StageScene s (painting);
-    Groove groove (s.processor, false, 128.0);
+    test::FakeGroove groove (s.processor.playState, 128.0);
     s.run.frames (90, [&] (double now) { groove.play (now); });
     s.view.setSize (820, 300);
     setPlainValue (s.processor, ids::clapOn, 0.0f);
@@ -238,7 +189,7 @@ juce::Image editorPreview (Painting painting)
 {
     EditorScene s (painting);
     s.processor.playState.previewOn = true;
-    Groove groove (s.processor, false, 124.0);
+    test::FakeGroove groove (s.processor.playState, 124.0);
     s.run.frames (200, [&] (double now) {
         groove.play (now);
         s.editor.updateTransportLabel();

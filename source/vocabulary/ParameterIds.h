@@ -1,6 +1,6 @@
 #pragma once
 
-#include "../engine/GrooveSettings.h"
+#include "Parts.h"
 
 // The IDs of the plug-in's 24 host parameters, in the order the host sees them.
 namespace pelmora::ids

@@ -1,8 +1,8 @@
 #include "Processor.h"
 
-#include "ParameterIds.h"
-#include "ParameterTable.h"
-#include "StateReader.h"
+#include "core/ParameterTable.h"
+#include "core/StateReader.h"
+#include "vocabulary/ParameterIds.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "PlayState.h"
-#include "ParameterValues.h"
-#include "StateReader.h"
-#include "../engine/GrooveEngine.h"
+#include "core/ParameterValues.h"
+#include "core/StateReader.h"
+#include "engine/GrooveEngine.h"
+#include "vocabulary/PlayState.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 

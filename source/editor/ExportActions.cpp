@@ -1,12 +1,12 @@
 #include "ExportActions.h"
 
-#include "ExportNaming.h"
-#include "LoopRender.h"
-#include "MidiWriter.h"
-#include "WavWriter.h"
-#include "../core/ParameterIds.h"
-#include "../editor/Editor.h"
-#include "../editor/EditorLayout.h"
+#include "Editor.h"
+#include "EditorLayout.h"
+#include "export/ExportNaming.h"
+#include "export/LoopRender.h"
+#include "export/MidiWriter.h"
+#include "export/WavWriter.h"
+#include "vocabulary/ParameterIds.h"
 
 namespace pelmora
 {

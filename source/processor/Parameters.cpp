@@ -2,7 +2,7 @@
 // their values into the engine's records.
 #include "Processor.h"
 
-#include "ParameterTable.h"
+#include "core/ParameterTable.h"
 
 namespace pelmora
 {
