@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # Checks the Windows plug-in DLL itself, with Debian's PE tools: the VST3
 # entry points it exports, the DLLs it imports (Windows' own only) and its
-# version resource. Usage: check-windows-dll.sh <path to the DLL>
+# version resource, against the project's version (the build's, from CMake).
+# Usage: check-windows-dll.sh <path to the DLL> <version, e.g. 1.1.0>
 set -uo pipefail
 dll="$1"
+version="${2:?the project version (CMake's PROJECT_VERSION) is the second argument}"
 objdump=x86_64-w64-mingw32-objdump
 passed=0
 failed=0
@@ -61,9 +63,9 @@ value_of() {
 check_value() { local v; v="$(value_of "$1")"; check "$1 is \"$2\" (found \"$v\")" "$(is "$v" "$2")"; }
 check_value CompanyName "Tarnwick"
 check_value FileDescription "TWK Pelmora"
-check_value FileVersion "1.1.0"
+check_value FileVersion "$version"
 check_value ProductName "TWK Pelmora"
-check_value ProductVersion "1.1.0"
+check_value ProductVersion "$version"
 
 # language and code page: the string table is keyed 040904E4, and the
 # Translation entry holds the words 0x0409 and 0x04E4 (1252)
@@ -80,8 +82,8 @@ read -r -a b <<<"$fixed"
 word() { echo $((16#${b[$1 + 1]}${b[$1]})); }
 file_version="$(word 6).$(word 4).$(word 10).$(word 8)"
 product_version="$(word 14).$(word 12).$(word 18).$(word 16)"
-check "numeric file version 1.1.0.0 (found $file_version)" "$(is "$file_version" 1.1.0.0)"
-check "numeric product version 1.1.0.0 (found $product_version)" "$(is "$product_version" 1.1.0.0)"
+check "numeric file version $version.0 (found $file_version)" "$(is "$file_version" "$version.0")"
+check "numeric product version $version.0 (found $product_version)" "$(is "$product_version" "$version.0")"
 
 echo "$passed passed, $failed failed"
 ((failed == 0))

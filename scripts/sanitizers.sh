@@ -84,8 +84,10 @@ fuzz_one() {
     echo "sanitizers: $name ran ${runs:-?} inputs in $(elapsed "$start") without a fault"
 }
 
+# The build runs every time (seconds when nothing changed), so the fuzzers never
+# run on code older than the tree's.
 run_fuzz() {
-    [[ -x "$asan_folder/tests/fuzz/pelmora_state_fuzzer" ]] || build_asan
+    build_asan
     fuzz_one pelmora_state_fuzzer
     if [[ -x "$asan_folder/tests/fuzz/pelmora_render_state_fuzzer" ]]; then
         fuzz_one pelmora_render_state_fuzzer
