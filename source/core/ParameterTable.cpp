@@ -12,6 +12,20 @@ juce::String decibelText (float v, int) { return juce::String (v, 1) + " dB"; }
 juce::String percentText (float v, int) { return juce::String (juce::roundToInt (v)) + " %"; }
 juce::String tempoText (float v, int) { return juce::String (juce::roundToInt (v)) + " BPM"; }
 
+using NumberText = juce::String (*) (float, int);
+
+NumberText textIn (ParameterUnit unit)
+{
+    switch (unit)
+    {
+        case ParameterUnit::decibels: return decibelText;
+        case ParameterUnit::percent: return percentText;
+        case ParameterUnit::beatsPerMinute: return tempoText;
+        case ParameterUnit::none: break;
+    }
+    return [] (float v, int) { return juce::String (v); };
+}
+
 // The ranges JUCE's bool and choice parameters convert with.
 juce::NormalisableRange<float> toggleRange()
 {
@@ -30,18 +44,18 @@ juce::NormalisableRange<float> choiceRange (int numChoices)
 
 ParameterSpec toggle (const char* id, const juce::String& name, bool defaultOn)
 {
-    return { id, name, ParameterKind::toggle, toggleRange(), defaultOn ? 1.0f : 0.0f, {}, nullptr };
+    return { id, name, ParameterKind::toggle, toggleRange(), defaultOn ? 1.0f : 0.0f, {}, nullptr, ParameterUnit::none };
 }
 
 ParameterSpec choice (const char* id, const juce::String& name, const juce::StringArray& texts, int defaultIndex)
 {
-    return { id, name, ParameterKind::choice, choiceRange (texts.size()), (float) defaultIndex, texts, nullptr };
+    return { id, name, ParameterKind::choice, choiceRange (texts.size()), (float) defaultIndex, texts, nullptr, ParameterUnit::none };
 }
 
 ParameterSpec number (const char* id, const juce::String& name, float start, float end, float step, float defaultValue,
-                      juce::String (*text) (float, int))
+                      ParameterUnit unit)
 {
-    return { id, name, ParameterKind::number, { start, end, step }, defaultValue, {}, text };
+    return { id, name, ParameterKind::number, { start, end, step }, defaultValue, {}, textIn (unit), unit };
 }
 
 std::vector<ParameterSpec> makeTable()
@@ -57,17 +71,17 @@ std::vector<ParameterSpec> makeTable()
         table.push_back (toggle (ids::partOn[p], partName + " on", true));
         table.push_back (choice (ids::partSound[p], partName + " sound", soundNames (part), settings.sound[p]));
         table.push_back (choice (ids::partPattern[p], partName + " rhythm", rhythmNames (part), settings.pattern[p]));
-        table.push_back (number (ids::partLevel[p], partName + " level", -36.0f, 6.0f, 0.1f, mix.levelDb[p], decibelText));
+        table.push_back (number (ids::partLevel[p], partName + " level", -36.0f, 6.0f, 0.1f, mix.levelDb[p], ParameterUnit::decibels));
     }
 
     table.push_back (choice (ids::chords, "Chords", progressionNames(), settings.chords));
     table.push_back (choice (ids::key, "Key", keyNames(), settings.key));
     table.push_back (choice (ids::bars, "Bars", barChoices(), barChoices().indexOf (juce::String (settings.bars))));
-    table.push_back (number (ids::swing, "Swing", 0.0f, 100.0f, 1.0f, 15.0f, percentText));
-    table.push_back (number (ids::space, "Space", 0.0f, 100.0f, 1.0f, 25.0f, percentText));
-    table.push_back (number (ids::bpm, "Tempo", 80.0f, 160.0f, 1.0f, 124.0f, tempoText));
+    table.push_back (number (ids::swing, "Swing", 0.0f, 100.0f, 1.0f, 15.0f, ParameterUnit::percent));
+    table.push_back (number (ids::space, "Space", 0.0f, 100.0f, 1.0f, 25.0f, ParameterUnit::percent));
+    table.push_back (number (ids::bpm, "Tempo", 80.0f, 160.0f, 1.0f, 124.0f, ParameterUnit::beatsPerMinute));
     table.push_back (choice (ids::lights, "Lights", lightChoices(), 0));
-    table.push_back (number (ids::volume, "Volume", -24.0f, 6.0f, 0.1f, mix.volumeDb, decibelText));
+    table.push_back (number (ids::volume, "Volume", -24.0f, 6.0f, 0.1f, mix.volumeDb, ParameterUnit::decibels));
 
     jassert ((int) table.size() == ids::numParameters);
     return table;

@@ -13,6 +13,16 @@ enum class ParameterKind
     number  // a value in its own units
 };
 
+// What a number is measured in: its texts end with the unit, and plug-in formats
+// that describe units (LV2) name it.
+enum class ParameterUnit
+{
+    none,
+    decibels,      // " dB"
+    percent,       // " %"
+    beatsPerMinute // " BPM"
+};
+
 // One of the plug-in's host parameters as plain data: the processor builds its
 // parameter objects from it, and headless code (the renderer) reads and writes
 // plain values with the same ranges and texts.
@@ -25,6 +35,7 @@ struct ParameterSpec
     float defaultValue;                                          // plain
     juce::StringArray choices;                                   // a choice's texts; empty for the others
     juce::String (*numberText) (float value, int maximumLength); // a number's text; null for the others
+    ParameterUnit unit;                                          // a number's unit; none for the others
 
     // The plain value the parameter holds after it is given `plain` (through its
     // normalised value, as the host and a restore set it): clamped to the range

@@ -42,6 +42,12 @@ Processor::RawValues Processor::findRawValues (juce::AudioProcessorValueTreeStat
     return values;
 }
 
+void Processor::readValuesFrom (const ValueSlots& slots) noexcept
+{
+    for (size_t i = 0; i < raw.size(); ++i)
+        raw[i] = &slots[i];
+}
+
 ParameterValues Processor::currentValues() const noexcept
 {
     ParameterValues values {};

@@ -7,6 +7,8 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include <array>
+#include <atomic>
 #include <functional>
 
 namespace pelmora
@@ -29,6 +31,17 @@ public:
     GrooveSettings currentSettings() const noexcept;
     GrooveMix currentMix() const noexcept;
     void randomise (juce::Random& random);
+
+    // Plain values, one per parameter in the host's order (a choice as its index, a
+    // switch as 0 or 1, a number in its own units).
+    using ValueSlots = std::array<std::atomic<float>, ids::numParameters>;
+
+    // For a plug-in format whose host keeps the parameters' values itself (an LV2
+    // host's control ports): from now on the block callback and the readers above
+    // take the values from `slots` instead of the parameter tree. Called before the
+    // first block; the wrapper owns the slots, keeps them alive as long as the
+    // processor and keeps them in step with the parameters.
+    void readValuesFrom (const ValueSlots& slots) noexcept;
 
     void prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock) override;
     void releaseResources() override {}
@@ -57,7 +70,7 @@ public:
     PlayState playState;
 
 private:
-    using RawValues = std::array<std::atomic<float>*, ids::numParameters>;
+    using RawValues = std::array<const std::atomic<float>*, ids::numParameters>;
 
     static RawValues findRawValues (juce::AudioProcessorValueTreeState& state);
     ParameterValues currentValues() const noexcept;

@@ -34,10 +34,13 @@ struct BuiltFormat
     Format format;
     juce::String bundle;
     const char* licences; // the licences' folder inside the bundle
-    // A VST3 host lists the parameters in the plug-in's order, shows the plug-in's
-    // own texts and reads the version and sub-categories from the module; JUCE's LV2
-    // host lists them by their URIs, shows plain numbers and reads only the class.
-    bool hostShowsThePluginsOwnTexts;
+    // A VST3 host reads the version and sub-categories from the module; JUCE's LV2
+    // host reads only the class.
+    bool hostReadsVersionAndSubcategories;
+    // A VST3 host shows the plug-in's own texts of numbers ("-4.0 dB"); an LV2 host
+    // shows a control port's number ("-4"), and the labels of its scale points for
+    // the switches and choices.
+    bool hostShowsTextsOfNumbers;
     // A VST3 host reads the tail from the plug-in; LV2 has no tail to report.
     bool reportsItsTail;
 };
@@ -48,8 +51,8 @@ void PrintTo (const BuiltFormat& built, std::ostream* out)
 }
 
 const BuiltFormat builtFormats[] = {
-    { "VST3", Format::vst3, vst3Bundle, "Contents/Resources/licenses", true, true },
-    { "LV2", Format::lv2, lv2Bundle, "licenses", false, false },
+    { "VST3", Format::vst3, vst3Bundle, "Contents/Resources/licenses", true, true, true },
+    { "LV2", Format::lv2, lv2Bundle, "licenses", false, false, false },
 };
 
 class HostedPlugin : public ::testing::TestWithParam<BuiltFormat>
@@ -60,6 +63,8 @@ protected:
         juce::String error;
         auto plugin = pelmora::hosting::load ({ GetParam().format, GetParam().bundle }, sampleRate, blockSize, error);
         EXPECT_NE (plugin, nullptr) << error;
+        if (plugin != nullptr)
+            plugin->prepareToPlay (sampleRate, blockSize); // as a host does before it runs the plug-in
         return plugin;
     }
 
@@ -123,15 +128,19 @@ juce::MemoryBlock stateOf (juce::AudioPluginInstance& plugin)
 }
 
 // Lets what the host has set or restored reach the plug-in and come back: an LV2
-// host sends parameter changes, and hears of the plug-in's, with the audio.
+// host hands the plug-in its parameter changes with the audio, and JUCE's LV2 host
+// makes the plug-in anew from its saved state when it prepares.
 void settle (juce::AudioPluginInstance& plugin)
 {
-    plugin.prepareToPlay (48000.0, 512);
     juce::AudioBuffer<float> buffer (2, 512);
     juce::MidiBuffer midi;
-    for (int block = 0; block < 2; ++block)
-        plugin.processBlock (buffer, midi);
-    plugin.releaseResources();
+    for (int round = 0; round < 2; ++round)
+    {
+        for (int block = 0; block < 2; ++block)
+            plugin.processBlock (buffer, midi);
+        if (round == 0)
+            plugin.prepareToPlay (48000.0, 512);
+    }
     juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
 }
 } // namespace
@@ -146,7 +155,7 @@ TEST_P (HostedPlugin, AHostScanningTheBundleSeesOneInstrument)
     EXPECT_EQ (d.manufacturerName, "Tarnwick");
     EXPECT_TRUE (d.category.contains ("Instrument"));
     EXPECT_TRUE (d.isInstrument);
-    if (GetParam().hostShowsThePluginsOwnTexts)
+    if (GetParam().hostReadsVersionAndSubcategories)
     {
         EXPECT_EQ (d.version, PELMORA_VERSION_STRING);
         EXPECT_TRUE (d.category.contains ("Drum"));
@@ -201,15 +210,14 @@ TEST_P (HostedPlugin, TheTwentyFourParametersWithTheirDefaultsAndABypass)
         auto* parameter = parameterNamed (*plugin, expected[i].name);
         ASSERT_NE (parameter, nullptr) << expected[i].name;
         EXPECT_TRUE (parameter->isAutomatable()) << expected[i].name;
-        if (GetParam().hostShowsThePluginsOwnTexts)
-        {
-            EXPECT_EQ (parameter, params[i]) << expected[i].name << " in the plug-in's order";
-            EXPECT_EQ (parameter->getCurrentValueAsText(), expected[i].text) << expected[i].name;
-        }
+        EXPECT_EQ (parameter, params[i]) << expected[i].name << " in the plug-in's order";
+
+        const juce::String text (expected[i].text);
+        const bool isNumber = text.endsWith (" dB") || text.endsWith (" %") || text.endsWith (" BPM");
+        if (GetParam().hostShowsTextsOfNumbers || ! isNumber)
+            EXPECT_EQ (parameter->getCurrentValueAsText(), text) << expected[i].name;
         else
-        {
             EXPECT_EQ (parameter->getCurrentValueAsText().getFloatValue(), expected[i].plain) << expected[i].name;
-        }
     }
     EXPECT_EQ (plugin->getBypassParameter(), parameterNamed (*plugin, "Bypass"));
     EXPECT_NE (plugin->getBypassParameter(), nullptr);
@@ -242,8 +250,7 @@ TEST_P (HostedPlugin, StateSavedFromOneInstanceRestoresIntoAnother)
     settle (*fresh);
     EXPECT_EQ (stateOf (*b), stateOf (*a)) << "saved again, the state is the same";
     EXPECT_NE (stateOf (*b), stateOf (*fresh)) << "the restore changed something";
-    if (GetParam().hostShowsThePluginsOwnTexts)
-        EXPECT_EQ (values (*b), values (*a));
+    EXPECT_EQ (values (*b), values (*a));
 }
 
 // What the host sees of every parameter: its normalised value and that value's text.
@@ -324,17 +331,15 @@ TEST_P (HostedPlugin, ARestoreSetsEveryParameterToExactlyTheValueTheStateHolds)
         plugin->setStateInformation (c.state.getData(), (int) c.state.getSize());
         settle (*plugin);
 
-        // The host sees exactly those values (JUCE's LV2 host keeps its own copy of
-        // what it sent; the plug-in's saved state below shows what it holds).
+        // The host sees exactly those values.
         const auto seen = hostView (*plugin);
         const auto expected = hostView (c.expected);
         const auto own = ownParameters (*plugin);
-        if (GetParam().hostShowsThePluginsOwnTexts)
-            for (size_t i = 0; i < seen.size(); ++i)
-            {
-                EXPECT_EQ (seen[i].first, expected[i].first) << c.label << ": " << own[(int) i]->getName (100);
-                EXPECT_EQ (seen[i].second, expected[i].second) << c.label << ": " << own[(int) i]->getName (100);
-            }
+        for (size_t i = 0; i < seen.size(); ++i)
+        {
+            EXPECT_EQ (seen[i].first, expected[i].first) << c.label << ": " << own[(int) i]->getName (100);
+            EXPECT_EQ (seen[i].second, expected[i].second) << c.label << ": " << own[(int) i]->getName (100);
+        }
         EXPECT_EQ (stateOf (*plugin), stateOf (c.expected)) << c.label << ": the plug-in holds the state's values";
 
         // The state the plug-in saves next holds the same values.
@@ -345,8 +350,7 @@ TEST_P (HostedPlugin, ARestoreSetsEveryParameterToExactlyTheValueTheStateHolds)
         again->setStateInformation (saved.getData(), (int) saved.getSize());
         settle (*again);
         EXPECT_EQ (stateOf (*again), stateOf (c.expected)) << c.label;
-        if (GetParam().hostShowsThePluginsOwnTexts)
-            EXPECT_EQ (hostView (*again), expected) << c.label;
+        EXPECT_EQ (hostView (*again), expected) << c.label;
     }
 }
 
