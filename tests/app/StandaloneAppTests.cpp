@@ -2,7 +2,7 @@
 // through a JACK server (the dummy backend, started by the test) into a recorder,
 // driven with the real mouse, closed with its window's close button; and started
 // with no audio server and no sound card at all.
-#include "AppWindow.h"
+#include "support/DisplayWindow.h"
 #include "JackRecorder.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
@@ -97,7 +97,7 @@ public:
     }
 
     // Quits with the close button of the window's title bar, as a person would.
-    void clickCloseButton (AppWindow& window)
+    void clickCloseButton (DisplayWindow& window)
     {
         const auto bounds = window.screenBounds();
         const int border = (bounds.getWidth() - editorWidth) / 2;
@@ -140,7 +140,7 @@ bool showsTheAudioNotice (const juce::Image& picture, juce::Point<int> editorOri
     return red > 100;
 }
 
-juce::Point<int> editorPoint (AppWindow& window, juce::Point<int> inEditor)
+juce::Point<int> editorPoint (DisplayWindow& window, juce::Point<int> inEditor)
 {
     const auto bounds = window.screenBounds();
     const int border = (bounds.getWidth() - editorWidth) / 2;
@@ -284,7 +284,7 @@ TEST (StandaloneApp, PlaysTheGrooveThroughJackWhenPlayIsPressedAndQuitsWithTheCl
     const double rate = recorder->sampleRate();
 
     ASSERT_TRUE (run.startApp());
-    AppWindow window;
+    DisplayWindow window;
     ASSERT_TRUE (window.waitFor (appTitle, 15000)) << "the app's window did not open";
     ASSERT_TRUE (recorder->connectFrom (appTitle, 10000)) << "the app's outputs did not appear on the JACK server";
 
@@ -323,7 +323,7 @@ TEST (StandaloneApp, OpensAndQuitsCleanlyWithNoAudioServerAndNoSoundCard)
     setenv ("ALSA_CONFIG_PATH", emptyAlsa.getFullPathName().toRawUTF8(), 1);
 
     ASSERT_TRUE (run.startApp());
-    AppWindow window;
+    DisplayWindow window;
     const bool opened = window.waitFor (appTitle, 15000);
     unsetenv ("ALSA_CONFIG_PATH");
     ASSERT_TRUE (opened) << "the app's window did not open";

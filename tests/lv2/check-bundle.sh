@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # The LV2 bundle as LV2 hosts and Debian's LV2 tools read it: its Turtle files pass
 # lv2_validate (sord_validate against the LV2 specifications), lilv finds the plug-in
-# by its URI with its stereo output and its event ports, and it offers its 24
-# parameters. Usage: check-bundle.sh <bundle folder> <plug-in URI>
+# by its URI with its stereo output, its transport input, its state, its X11 UI and
+# a control port for each of its 24 parameters (the Turtle against the processor's
+# parameters, port by port: tests/lv2/Lv2TurtleTests.cpp).
+# Usage: check-bundle.sh <bundle folder> <plug-in URI>
 set -euo pipefail
 bundle="$1"
 uri="$2"
@@ -30,12 +32,14 @@ expect "Author: +Tarnwick"
 expect "Symbol: +audio_out_1"
 expect "Symbol: +audio_out_2"
 expect "Symbol: +in\$"
+expect "Symbol: +enabled\$"
 expect "Extension Data: +http://lv2plug.in/ns/ext/state#interface"
+expect "Class: +http://lv2plug.in/ns/extensions/ui#X11UI"
 echo "lv2info: $uri with $(grep -c '^	Port ' <<<"$info") ports"
 
-parameters="$(sordi -i turtle -o ntriples "file://$work/pelmora.lv2/dsp.ttl" | grep -c 'http://lv2plug.in/ns/ext/patch#writable' || true)"
+parameters="$(grep -cE '^		Symbol: +pm_' <<<"$info" || true)"
 if [[ "$parameters" != 24 ]]; then
-    echo "the plug-in offers $parameters parameters, not 24"
+    echo "the plug-in has $parameters parameters' control ports, not 24"
     exit 1
 fi
-echo "parameters: $parameters"
+echo "parameters: $parameters control ports"

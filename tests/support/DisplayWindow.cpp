@@ -1,4 +1,4 @@
-#include "AppWindow.h"
+#include "DisplayWindow.h"
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -17,27 +17,50 @@ int ignoreErrors (Display*, XErrorEvent*)
 }
 } // namespace
 
-struct AppWindow::X11
+struct DisplayWindow::X11
 {
     Display* display = nullptr;
     ::Window window = 0;
+    bool made = false; // made here, so destroyed here
 
     ::Window findWindow (::Window under, const char* title);
 };
 
-AppWindow::AppWindow() : x (std::make_unique<X11>())
+DisplayWindow::DisplayWindow() : x (std::make_unique<X11>())
 {
     x->display = XOpenDisplay (nullptr);
     XSetErrorHandler (ignoreErrors);
 }
 
-AppWindow::~AppWindow()
+DisplayWindow::~DisplayWindow()
 {
-    if (x->display != nullptr)
-        XCloseDisplay (x->display);
+    if (x->display == nullptr)
+        return;
+    if (x->made)
+        XDestroyWindow (x->display, x->window);
+    XCloseDisplay (x->display);
 }
 
-::Window AppWindow::X11::findWindow (::Window under, const char* title)
+bool DisplayWindow::create (int width, int height)
+{
+    if (x->display == nullptr)
+        return false;
+
+    const auto screen = DefaultScreen (x->display);
+    x->window = XCreateSimpleWindow (x->display, RootWindow (x->display, screen), 0, 0, (unsigned int) width,
+                                     (unsigned int) height, 0, BlackPixel (x->display, screen), BlackPixel (x->display, screen));
+    x->made = true;
+    XMapWindow (x->display, x->window);
+    XSync (x->display, False);
+    return true;
+}
+
+unsigned long DisplayWindow::id() const
+{
+    return x->window;
+}
+
+::Window DisplayWindow::X11::findWindow (::Window under, const char* title)
 {
     // JUCE names its windows in UTF-8, which XFetchName does not return.
     XTextProperty name {};
@@ -63,7 +86,7 @@ AppWindow::~AppWindow()
     return found;
 }
 
-bool AppWindow::waitFor (const char* title, int timeoutMs)
+bool DisplayWindow::waitFor (const char* title, int timeoutMs)
 {
     if (x->display == nullptr)
         return false;
@@ -79,13 +102,13 @@ bool AppWindow::waitFor (const char* title, int timeoutMs)
     return false;
 }
 
-bool AppWindow::stillOpen()
+bool DisplayWindow::stillOpen()
 {
     XWindowAttributes attributes;
     return x->window != 0 && XGetWindowAttributes (x->display, x->window, &attributes) != 0 && attributes.map_state == IsViewable;
 }
 
-juce::Rectangle<int> AppWindow::screenBounds()
+juce::Rectangle<int> DisplayWindow::screenBounds()
 {
     XWindowAttributes attributes;
     if (x->window == 0 || XGetWindowAttributes (x->display, x->window, &attributes) == 0)
@@ -97,7 +120,7 @@ juce::Rectangle<int> AppWindow::screenBounds()
     return { left, top, attributes.width, attributes.height };
 }
 
-void AppWindow::click (juce::Point<int> inWindow)
+void DisplayWindow::click (juce::Point<int> inWindow)
 {
     const auto at = screenBounds().getPosition() + inWindow;
     XTestFakeMotionEvent (x->display, -1, at.x, at.y, CurrentTime);
@@ -110,7 +133,7 @@ void AppWindow::click (juce::Point<int> inWindow)
     XSync (x->display, False);
 }
 
-juce::Image AppWindow::picture()
+juce::Image DisplayWindow::picture()
 {
     const auto bounds = screenBounds();
     if (bounds.isEmpty())

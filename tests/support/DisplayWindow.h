@@ -6,16 +6,22 @@
 
 namespace pelmora::test
 {
-// Another program's top-level window on the X display, seen and driven as a user
-// would: found by its title, clicked with the pointer (XTest), read back as a picture.
-class AppWindow
+// A window on the X display, seen and driven as a user would: another program's
+// top-level window found by its title, or one made here for a plug-in's window to
+// sit in as a host's does; clicked with the pointer (XTest), read back as a picture.
+class DisplayWindow
 {
 public:
-    AppWindow();
-    ~AppWindow();
+    DisplayWindow();
+    ~DisplayWindow();
 
     // Waits up to `timeoutMs` for a window with this title; false if none appears.
     bool waitFor (const char* title, int timeoutMs);
+
+    // Makes a plain top-level window of this size at the screen's corner and shows
+    // it; false without a display. Its id is what a plug-in's window is put into.
+    bool create (int width, int height);
+    unsigned long id() const;
     bool stillOpen();
 
     // The window's bounds on the screen.
