@@ -1,5 +1,7 @@
 #include "Lv2TestSupport.h"
 
+#include "hosting/SavedState.h"
+
 #include <gtest/gtest.h>
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -15,17 +17,7 @@ std::unique_ptr<hosting::Lv2Host> loadLv2 (double sampleRate, int maxBlock)
 
 juce::MemoryBlock stateBlockIn (const std::string& savedState)
 {
-    // "<…:StateString> "…"" in the Turtle the host wrote
-    const juce::String text (savedState);
-    const auto key = text.indexOf ("StateString>");
-    if (key < 0)
-        return {};
-    const auto open = text.indexOfChar (key, '"');
-    const auto close = text.indexOfChar (open + 1, '"');
-    juce::MemoryBlock block;
-    if (open < 0 || close < 0 || ! block.fromBase64Encoding (text.substring (open + 1, close)))
-        return {};
-    return block;
+    return hosting::pluginStateBlock (juce::MemoryBlock (savedState.data(), savedState.size()));
 }
 
 std::map<juce::String, double> valuesIn (const juce::MemoryBlock& stateBlock)

@@ -22,8 +22,9 @@ struct CodeRange
     bool operator<(const CodeRange& other) const { return start < other.start; }
 };
 
-// Built once, by the first attribution, and never changed after: the audio thread
-// reads it while other threads open further scopes.
+// Built by the first attribution, and again only while no scope is in force (for a
+// module loaded anew at another address): the audio thread reads it while other
+// threads open further scopes.
 struct Attribution
 {
     std::mutex setupLock;
@@ -135,8 +136,10 @@ ScopedCallerAttribution::ScopedCallerAttribution (const juce::String& moduleName
     if (search.path.isEmpty())
         return;
 
+    // A module unloaded once its last instance went (as JUCE's LV2 hosting does) may
+    // come back elsewhere: read it again then, when no scope reads what was found.
     const std::lock_guard<std::mutex> lock (attribution.setupLock);
-    if (! attribution.built)
+    if (! attribution.built || (attribution.moduleBase != search.base && scopesInForce.load() == 0))
     {
         attribution.functions = functionsNamed (juce::File (search.path), search.base, namespaceMangled);
         attribution.moduleBase = search.base;

@@ -20,8 +20,9 @@ public:
     // Attributes to functions whose mangled names contain `namespaceMangled` (for
     // example "7pelmora") in the loaded module whose file name contains `moduleName`.
     // The first scope reads the module; later ones, while the module stays loaded,
-    // reuse what it found. isActive() is false when the module or its symbols are not
-    // found; then everything counts.
+    // reuse what it found, and read it again where it was loaded anew elsewhere (when
+    // no other scope is in force). isActive() is false when the module or its symbols
+    // are not found; then everything counts.
     ScopedCallerAttribution (const juce::String& moduleName, const juce::String& namespaceMangled);
     ~ScopedCallerAttribution();
 

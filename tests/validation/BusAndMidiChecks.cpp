@@ -9,6 +9,12 @@ namespace
 {
 void monoOutput (CheckContext& context)
 {
+    if (context.validatesLv2())
+    {
+        context.note ("an LV2 plug-in's ports are its layout: a host with one channel takes one output port");
+        return;
+    }
+
     auto harness = context.open (48000.0, 512);
     if (harness == nullptr)
         return;

@@ -17,7 +17,8 @@ int CheckContext::byLevel (int quick, int thorough, int soak) const
 std::unique_ptr<juce::AudioPluginInstance> CheckContext::load (double sampleRate, int blockSize)
 {
     juce::String error;
-    auto instance = hosting::loadVst3 (options.bundlePath, sampleRate, blockSize, error);
+    const auto format = validatesLv2() ? hosting::Format::lv2 : hosting::Format::vst3;
+    auto instance = hosting::load ({ format, options.bundlePath }, sampleRate, blockSize, error);
     if (instance == nullptr)
         fail ("could not load " + options.bundlePath + ": " + error);
     return instance;

@@ -19,6 +19,9 @@ public:
     const ValidationOptions& options;
     juce::Random random;
 
+    // Whether the bundle is the LV2 (else the VST3).
+    bool validatesLv2() const { return options.bundlePath.endsWithIgnoreCase (".lv2"); }
+
     // The value for the level in use: quick (1), thorough (2), soak (3).
     int byLevel (int quick, int thorough, int soak) const;
 

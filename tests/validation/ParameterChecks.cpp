@@ -4,6 +4,7 @@
 #include "AudioThread.h"
 #include "CheckContext.h"
 #include "ParameterRanges.h"
+#include "hosting/SavedState.h"
 #include "PlayHeadScripts.h"
 
 #include <limits>
@@ -153,7 +154,7 @@ void valuesOutsideTheRange (CheckContext& context)
     // Whatever the host sent, what the plug-in keeps and saves stays within range.
     juce::MemoryBlock state;
     harness->plugin().getStateInformation (state);
-    const auto chunk = componentChunk (state);
+    const auto chunk = hosting::pluginStateBlock (state);
     const auto xml = juce::AudioProcessor::getXmlFromBinary (chunk.getData(), (int) chunk.getSize());
     context.expect (xml != nullptr, "the plug-in's saved state could not be read back");
     if (xml != nullptr)

@@ -38,12 +38,4 @@ juce::String ParameterRanges::problemsIn (const juce::XmlElement& state) const
     return problems.joinIntoString (", ");
 }
 
-juce::MemoryBlock componentChunk (const juce::MemoryBlock& hostState)
-{
-    juce::MemoryBlock chunk;
-    if (auto xml = juce::AudioProcessor::getXmlFromBinary (hostState.getData(), (int) hostState.getSize()))
-        if (auto* component = xml->getChildByName ("IComponent"))
-            chunk.fromBase64Encoding (component->getAllSubText());
-    return chunk;
-}
 } // namespace pelmora::validate

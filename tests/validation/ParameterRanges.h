@@ -26,7 +26,4 @@ private:
     };
     std::map<juce::String, Range> ranges;
 };
-
-// The plug-in's own state block inside a host's saved VST3 state (the IComponent chunk).
-juce::MemoryBlock componentChunk (const juce::MemoryBlock& hostState);
 } // namespace pelmora::validate

@@ -3,6 +3,7 @@
 #include "AudioThread.h"
 #include "CheckContext.h"
 #include "ParameterRanges.h"
+#include "hosting/SavedState.h"
 #include "PlayHeadScripts.h"
 
 namespace pelmora::validate
@@ -50,7 +51,7 @@ void expectExactRoundTrip (CheckContext& context, PluginHarness& from, PluginHar
     pumpMessages (20);
     const auto second = saved (to.plugin());
 
-    const auto a = componentChunk (first), b = componentChunk (second);
+    const auto a = hosting::pluginStateBlock (first), b = hosting::pluginStateBlock (second);
     context.expect (! a.isEmpty(), situation + ": the saved state has no plug-in chunk");
     context.expect (a == b, situation + ": the plug-in's state changed on the round trip\n      saved:    " + a.toString().substring (8, 400) + "\n      restored: " + b.toString().substring (8, 400));
     const auto fromTexts = valueTexts (from.plugin()), toTexts = valueTexts (to.plugin());

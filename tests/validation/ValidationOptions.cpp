@@ -37,7 +37,8 @@ ValidationOptions parseOptions (const juce::StringArray& arguments, const juce::
 juce::String usageText()
 {
     return "pelmora-validate [--level 1|2|3] [--bundle PATH] [--seed N] [--only NAME,NAME] [--list]\n"
-           "Loads TWK Pelmora.vst3 as a host does and validates it. Level 1 takes a minute or two,\n"
+           "Loads TWK Pelmora.vst3 (or the .lv2 bundle given) as a host does and validates it.\n"
+           "Level 1 takes a minute or two,\n"
            "level 2 several minutes, level 3 is a soak. Run under a display (xvfb-run -a) for the editor.\n";
 }
 } // namespace pelmora::validate

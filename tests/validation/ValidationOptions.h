@@ -8,7 +8,7 @@ namespace pelmora::validate
 struct ValidationOptions
 {
     int level = 1;           // 1 quick (ctest), 2 thorough, 3 soak
-    juce::String bundlePath; // the TWK Pelmora.vst3 to load
+    juce::String bundlePath; // the TWK Pelmora.vst3 or TWK Pelmora.lv2 to load
     juce::int64 seed = 1;    // for every random choice the checks make
     juce::StringArray only;  // run only the checks with these names
     bool listChecks = false;

@@ -1,5 +1,6 @@
-// pelmora-validate: puts the built TWK Pelmora.vst3 through what hosts and plug-in
-// validators do to a plug-in, and closes with "N passed, M failed".
+// pelmora-validate: puts the built TWK Pelmora.vst3 (or, with --bundle, the LV2)
+// through what hosts and plug-in validators do to a plug-in, and closes with
+// "N passed, M failed".
 #include "CheckContext.h"
 #include "RealtimeTally.h"
 #include "XErrors.h"
