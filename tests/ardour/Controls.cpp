@@ -120,6 +120,7 @@ bool readControls (const juce::File& file, ControlList& controls, juce::String& 
         control.integer = fields[9] == "1";
         control.scalePoints = juce::StringArray::fromTokens (fields[10], "|", "");
         control.scalePoints.removeEmptyStrings();
+        control.scalePoints.trim(); // as a user reads them: a space at a label's end shows nothing
         controls.push_back (control);
     }
     return true;

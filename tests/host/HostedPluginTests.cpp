@@ -215,9 +215,13 @@ TEST_P (HostedPlugin, TheTwentyFourParametersWithTheirDefaultsAndABypass)
         const juce::String text (expected[i].text);
         const bool isNumber = text.endsWith (" dB") || text.endsWith (" %") || text.endsWith (" BPM");
         if (GetParam().hostShowsTextsOfNumbers || ! isNumber)
+        {
             EXPECT_EQ (parameter->getCurrentValueAsText(), text) << expected[i].name;
+        }
         else
+        {
             EXPECT_EQ (parameter->getCurrentValueAsText().getFloatValue(), expected[i].plain) << expected[i].name;
+        }
     }
     EXPECT_EQ (plugin->getBypassParameter(), parameterNamed (*plugin, "Bypass"));
     EXPECT_NE (plugin->getBypassParameter(), nullptr);

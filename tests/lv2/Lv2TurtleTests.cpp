@@ -135,11 +135,15 @@ TEST (Lv2Turtle, DescribesEachOfTheProcessorsParametersAsAControlPort)
         EXPECT_EQ (bundle.has (port, LV2_CORE__enumeration), choice != nullptr) << id;
         EXPECT_EQ (bundle.has (port, LV2_CORE__integer), choice != nullptr || (! toggle && range.interval == 1.0f)) << id;
 
-        std::map<int, juce::String> labels;
+        // the VST3's texts for the choices (one may end in a space that Ardour 7 needs
+        // to tell it from a longer one that begins with it)
+        std::map<int, juce::String> labels, shown;
         if (choice != nullptr)
             for (int c = 0; c < choice->choices.size(); ++c)
                 labels[c] = choice->choices[c];
-        EXPECT_EQ (bundle.scalePoints (port), labels) << id << ": the VST3's texts for the choices";
+        for (const auto& [value, label] : bundle.scalePoints (port))
+            shown[value] = label.trimEnd();
+        EXPECT_EQ (shown, labels) << id;
 
         EXPECT_EQ (bundle.unit (port), choice == nullptr && ! toggle ? unitOf (parameter) : juce::String()) << id;
     }

@@ -55,6 +55,21 @@ juce::String unitOf (ParameterUnit unit)
     return {};
 }
 
+// A choice's label as a host lists it among the others. Ardour 7 files the labels
+// in a natural order that takes one ending in a number for the same as any other
+// that begins with it ("2 & 4" and "2 & 4 + ghosts"), and lists only one of them:
+// such a label gets a space at its end, which tells them apart and shows nothing.
+juce::String scalePointLabel (const juce::StringArray& choices, int index)
+{
+    const auto& label = choices[index];
+    if (label.isEmpty() || ! juce::CharacterFunctions::isDigit (label.getLastCharacter()))
+        return label;
+    for (int other = 0; other < choices.size(); ++other)
+        if (other != index && choices[other].length() > label.length() && choices[other].startsWith (label))
+            return label + " ";
+    return label;
+}
+
 // The range, the default and what kind of control it is, as the parameter holds them.
 juce::String parameterProperties (const ParameterSpec& spec)
 {
@@ -73,7 +88,7 @@ juce::String parameterProperties (const ParameterSpec& spec)
         case ParameterKind::choice:
             t << "\t\tlv2:portProperty lv2:integer , lv2:enumeration ;\n\t\tlv2:scalePoint";
             for (int i = 0; i < spec.choices.size(); ++i)
-                t << (i == 0 ? " " : " ,\n\t\t\t") << "[ rdfs:label " << quoted (spec.choices[i]) << " ; rdf:value " << i << " ]";
+                t << (i == 0 ? " " : " ,\n\t\t\t") << "[ rdfs:label " << quoted (scalePointLabel (spec.choices, i)) << " ; rdf:value " << i << " ]";
             t << " ;\n";
             break;
 
@@ -147,7 +162,7 @@ juce::String pluginDescription (const PluginPorts& plugin, const BundleIdentity&
         t << iri (busUri (plugin, bus)) << "\n"
           << "\ta pg:StereoGroup , pg:OutputGroup ;\n"
           << "\tlv2:symbol " << quoted (bus.symbol) << " ;\n"
-          << "\trdfs:label " << quoted (bus.name) << " .\n\n";
+          << "\tlv2:name " << quoted (bus.name) << " .\n\n";
 
     t << iri (plugin.uri) << "\n"
       << "\ta lv2:InstrumentPlugin , doap:Project ;\n"
