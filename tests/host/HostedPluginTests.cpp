@@ -216,7 +216,10 @@ TEST_P (HostedPlugin, TheTwentyFourParametersWithTheirDefaultsAndABypass)
         const bool isNumber = text.endsWith (" dB") || text.endsWith (" %") || text.endsWith (" BPM");
         if (GetParam().hostShowsTextsOfNumbers || ! isNumber)
         {
-            EXPECT_EQ (parameter->getCurrentValueAsText(), text) << expected[i].name;
+            // an LV2 choice's label may end in a space that sets it apart in Ardour
+            // (source/lv2/ports/Turtle.cpp): it shows nothing
+            const auto shown = parameter->getCurrentValueAsText();
+            EXPECT_EQ (GetParam().format == Format::lv2 ? shown.trimEnd() : shown, text) << expected[i].name;
         }
         else
         {
