@@ -59,16 +59,22 @@ std::vector<float> playedWith (const std::vector<std::pair<const char*, float>>&
     EXPECT_GT (*std::max_element (played.begin(), played.end()), 0.1f) << "the groove played";
     return played;
 }
+
+// What a host saves of an instance given the values through its ports and played a little.
+std::string savedWith (const std::vector<std::pair<const char*, float>>& values)
+{
+    auto host = loadLv2();
+    if (host == nullptr)
+        return {};
+    setControls (*host, values);
+    play (*host, 4);
+    return host->saveState();
+}
 } // namespace
 
 TEST (Lv2State, ReopenedAsASessionTheValuesTheirPortsAndTheSoundComeBack)
 {
-    auto saving = loadLv2();
-    ASSERT_NE (saving, nullptr);
-    setControls (*saving, changed);
-    play (*saving, 4);
-    const auto saved = saving->saveState();
-
+    const auto saved = savedWith (changed);
     const auto block = stateBlockIn (saved);
     EXPECT_EQ (block, vst3Block (changed)) << "the VST3's block";
     const auto values = valuesIn (block);
@@ -89,12 +95,7 @@ TEST (Lv2State, ReopenedAsASessionTheValuesTheirPortsAndTheSoundComeBack)
 // the host changes a port.
 TEST (Lv2State, RestoredWithoutItsPortValuesTheStateHoldsUntilTheHostChangesAPort)
 {
-    auto saving = loadLv2();
-    ASSERT_NE (saving, nullptr);
-    setControls (*saving, changed);
-    play (*saving, 2);
-    const auto saved = saving->saveState();
-
+    const auto saved = savedWith (changed);
     auto reopened = loadLv2();
     ASSERT_NE (reopened, nullptr);
     ASSERT_TRUE (reopened->restoreState (saved, false));

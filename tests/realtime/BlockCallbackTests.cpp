@@ -5,11 +5,11 @@
 #include "processor/Processor.h"
 #include "support/AllocationCounter.h"
 #include "support/LockCounter.h"
+#include "support/TestNames.h"
 #include "vocabulary/ParameterIds.h"
 
 #include <gtest/gtest.h>
 
-#include <cctype>
 #include <cmath>
 #include <limits>
 
@@ -127,13 +127,7 @@ TEST_P (BlockCallback, NeitherAllocatesNorLocks)
 }
 
 INSTANTIATE_TEST_SUITE_P (Transports, BlockCallback, ::testing::ValuesIn (transports),
-                          [] (const auto& testInfo) {
-                              std::string name;
-                              for (const char* c = testInfo.param.name; *c != 0; ++c)
-                                  if (std::isalnum ((unsigned char) *c))
-                                      name += *c;
-                              return name;
-                          });
+                          [] (const auto& testInfo) { return test::testNameOf (testInfo.param.name); });
 
 TEST (BlockCallbackLongerThanPrepared, GrowsOnceThenStopsAllocating)
 {

@@ -5,10 +5,10 @@
 #include "hosting/Lv2Host.h"
 #include "support/AllocationCounter.h"
 #include "support/LockCounter.h"
+#include "support/TestNames.h"
 
 #include <gtest/gtest.h>
 
-#include <cctype>
 #include <cmath>
 #include <limits>
 
@@ -154,10 +154,4 @@ TEST_P (Lv2Run, NeitherAllocatesNorLocks)
 }
 
 INSTANTIATE_TEST_SUITE_P (HostKinds, Lv2Run, ::testing::ValuesIn (hostKinds),
-                          [] (const auto& testInfo) {
-                              std::string name;
-                              for (const char* c = testInfo.param.name; *c != 0; ++c)
-                                  if (std::isalnum ((unsigned char) *c))
-                                      name += *c;
-                              return name;
-                          });
+                          [] (const auto& testInfo) { return pelmora::test::testNameOf (testInfo.param.name); });
