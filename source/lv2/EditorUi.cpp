@@ -45,6 +45,9 @@ std::unique_ptr<EditorUi> EditorUi::create (const LV2_Feature* const* features, 
     auto* parentWindow = featureData<void*> (features, LV2_UI__parent);
     if (plugin == nullptr || parentWindow == nullptr || write == nullptr)
         return nullptr;
+    // one window per instance: the editor it would show is already another's
+    if (plugin->getProcessor().getActiveEditor() != nullptr)
+        return nullptr;
 
     HostSide host { write, controller, parentWindow, featureData<const LV2UI_Resize*> (features, LV2_UI__resize),
                     featureData<const LV2UI_Touch*> (features, LV2_UI__touch), 1.0f };

@@ -192,6 +192,15 @@ TEST_F (Lv2Window, PlayPreviewsWhileTheHostIsStopped)
     EXPECT_LT (peakOver (50), 1.0e-4f) << "the preview stopped";
 }
 
+TEST_F (Lv2Window, ASecondWindowOfTheSameInstanceIsRefusedAndTheFirstGoesOn)
+{
+    juce::String error;
+    EXPECT_EQ (host->openUi (parent.id(), 1.0f, error), nullptr);
+
+    parent.click (kickSwitch);
+    EXPECT_TRUE (idleUntil ([&] { return ! ui->writes.empty(); })) << "the first window still works";
+}
+
 TEST_F (Lv2Window, ClosesAndReopensWhileThePlugInPlays)
 {
     pelmora::test::play (*host, 1);
