@@ -13,6 +13,7 @@
 
 #include <dlfcn.h>
 
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <deque>
@@ -72,7 +73,8 @@ struct Port
     Kind kind = Kind::other;
     bool input = false;
     std::string symbol;
-    float value = 0.0f;       // a control port's
+    float value = 0.0f;       // a control port's, as the plug-in reads it
+    float saved = 0.0f;       // its value handed to a state being saved
     std::vector<float> audio; // an audio port's
 };
 } // namespace
@@ -85,6 +87,9 @@ struct Lv2Host::Impl
     const LilvPlugin* plugin = nullptr;
     LilvInstance* instance = nullptr;
     std::vector<Port> ports;
+    // The control values as the host keeps them, for any thread; each block starts
+    // by writing them into the ports, as Ardour's shadow values are.
+    std::unique_ptr<std::atomic<float>[]> controls;
     std::vector<int> audioOutputs;
     int eventPort = -1;
     bool active = false;
@@ -159,6 +164,7 @@ struct Lv2Host::Impl
         lilv_plugin_get_port_ranges_float (plugin, nullptr, nullptr, defaults.data());
 
         ports.resize (count);
+        controls.reset (new std::atomic<float>[count]);
         for (uint32_t i = 0; i < count; ++i)
         {
             const auto* lilvPort = lilv_plugin_get_port_by_index (plugin, i);
@@ -174,6 +180,7 @@ struct Lv2Host::Impl
 
             if (port.kind == Port::Kind::control)
                 port.value = std::isnan (defaults[i]) ? 0.0f : defaults[i];
+            controls[i].store (port.value);
             if (port.kind == Port::Kind::audio)
             {
                 port.audio.assign ((size_t) settings.maxBlock, 0.0f);
@@ -344,7 +351,7 @@ juce::String Lv2Host::portSymbol (int index) const
 void Lv2Host::setControl (int port, float value)
 {
     if (port >= 0 && port < numPorts())
-        impl->ports[(size_t) port].value = value;
+        impl->controls[(size_t) port].store (value);
 }
 
 void Lv2Host::setControl (const juce::String& symbol, float value)
@@ -356,7 +363,7 @@ void Lv2Host::setControl (const juce::String& symbol, float value)
 float Lv2Host::control (const juce::String& symbol) const
 {
     const int index = portIndex (symbol);
-    return index >= 0 ? impl->ports[(size_t) index].value : 0.0f;
+    return index >= 0 ? impl->controls[(size_t) index].load() : 0.0f;
 }
 
 void Lv2Host::send (const TransportEvent& event)
@@ -379,6 +386,8 @@ void Lv2Host::run (int numSamples)
         if (port.kind == Port::Kind::audio && (int) port.audio.size() < numSamples)
             port.audio.resize ((size_t) numSamples); // only a test that breaks its own maximum gets here
     impl->connectPorts();
+    for (size_t i = 0; i < impl->ports.size(); ++i)
+        impl->ports[i].value = impl->controls[i].load();
     impl->forgeEvents();
     lilv_instance_run (impl->instance, (uint32_t) numSamples);
 }
@@ -416,7 +425,8 @@ std::string Lv2Host::saveState()
             return nullptr;
         *size = sizeof (float);
         *type = self.impl->id (LV2_ATOM__Float);
-        return &self.impl->ports[(size_t) index].value;
+        self.impl->ports[(size_t) index].saved = self.impl->controls[(size_t) index].load();
+        return &self.impl->ports[(size_t) index].saved;
     };
 
     auto* state = lilv_state_new_from_instance (impl->plugin, impl->instance, &impl->urids.mapFeature, nullptr, nullptr,
@@ -556,7 +566,7 @@ std::unique_ptr<Lv2Ui> Lv2Host::openUi (unsigned long parentWindow, float scaleF
         float value = 0.0f;
         std::memcpy (&value, buffer, sizeof (float));
         self.owner->writes.push_back ({ (int) port, value });
-        self.host.ports[port].value = value; // as a host does: the port takes it
+        self.host.controls[port].store (value); // as a host does: the port takes it
     };
     raw->handle = raw->descriptor->instantiate (raw->descriptor, lilv_node_as_uri (lilv_plugin_get_uri (impl->plugin)),
                                                 bundle, write, raw, &raw->widget, raw->features.data());

@@ -30,7 +30,9 @@ class Lv2Ui;
 // (port values and the plug-in's own state, as Turtle text).
 //
 // The host's own work in run() allocates nothing: a test may count what the
-// plug-in does there.
+// plug-in does there. The control values may be set and read on any thread (as a
+// host's UI thread does); they reach the ports when the next block starts. A state
+// may be saved and restored on another thread than the one that runs the blocks.
 class Lv2Host
 {
 public:
