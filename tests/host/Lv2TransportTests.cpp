@@ -22,6 +22,7 @@ constexpr int maxBlock = 256;
 enum class Form
 {
     barAndBeat, // time:bar, time:barBeat, time:beatsPerBar, time:beatUnit, time:frame
+    sixEight,   // the same in 6/8: bars of six eighth notes
     beat,       // time:beat
     frame       // time:frame with the tempo
 };
@@ -83,6 +84,12 @@ public:
                 e.beatUnit = 4.0;
                 e.frame = change.at; // the session's sample, which is not the timeline's: read last
                 break;
+            case Form::sixEight:
+                e.bar = std::floor (q * 2.0 / 6.0);
+                e.barBeat = q * 2.0 - 6.0 * *e.bar;
+                e.beatsPerBar = 6.0;
+                e.beatUnit = 8.0;
+                break;
             case Form::beat: e.beat = q; break;
             case Form::frame: e.frame = (std::int64_t) std::llround (q * 60.0 * sampleRate / bpm); break;
         }
@@ -108,9 +115,9 @@ int blockSize (int block)
 constexpr int samplesPerBeatAt120 = 24000; // beat boundaries on whole samples at 120 and 150 BPM
 constexpr int samplesPerBeatAt150 = 19200;
 
-// Stopped at bar 1, rolled from bar 1 at 120 BPM, to 150 BPM on a beat mid-block, a
-// locate to bar 3 mid-block, stopped, rolled again from bar 3 (told as a beat), at
-// 120 BPM told by its sample, and stopped for the tail.
+// Stopped at bar 1, rolled from bar 1 at 120 BPM, to 150 BPM on a beat mid-block
+// (told as a beat), a locate to bar 3 mid-block, stopped, rolled again from bar 3
+// (told in 6/8), at 120 BPM told by its sample, and stopped for the tail.
 std::vector<Change> script()
 {
     const double carry = std::nan ("");
@@ -123,10 +130,10 @@ std::vector<Change> script()
     return {
         { 0, false, 120.0, 0.0, Form::barAndBeat },
         { rollAt, true, 120.0, 0.0, Form::barAndBeat },
-        { tempoAt, true, 150.0, 6.0, Form::barAndBeat },
+        { tempoAt, true, 150.0, 6.0, Form::beat },
         { locateAt, true, 150.0, 8.0, Form::barAndBeat },
         { stopAt, false, 150.0, carry, Form::barAndBeat },
-        { againAt, true, 150.0, 8.0, Form::beat },
+        { againAt, true, 150.0, 8.0, Form::sixEight },
         { frameAt, true, 120.0, 12.0, Form::frame },
         { frameAt + 8 * samplesPerBeatAt120 + 3, false, 120.0, carry, Form::barAndBeat },
     };
