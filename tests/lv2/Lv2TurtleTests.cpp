@@ -117,7 +117,9 @@ TEST (Lv2Turtle, DescribesEachOfTheProcessorsParametersAsAControlPort)
         const auto* port = bundle.port (id);
         ASSERT_NE (port, nullptr) << "no control port for " << id;
 
-        EXPECT_EQ (juce::String (lilv_node_as_string (lilv_port_get_name (bundle.plugin, port))), parameter.getName (100)) << id;
+        LilvNode* name = lilv_port_get_name (bundle.plugin, port);
+        EXPECT_EQ (juce::String (lilv_node_as_string (name)), parameter.getName (100)) << id;
+        lilv_node_free (name);
 
         LilvNode *defaultValue = nullptr, *minimum = nullptr, *maximum = nullptr;
         lilv_port_get_range (bundle.plugin, port, &defaultValue, &minimum, &maximum);
