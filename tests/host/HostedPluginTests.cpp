@@ -2,6 +2,7 @@
 // runs for the VST3 and for the LV2 bundle. PELMORA_VST3_BUNDLE and
 // PELMORA_LV2_BUNDLE in the environment point the cases at other copies of the
 // bundles (the release check loads those its archive installed).
+#include "TestBundles.h"
 #include "export/TestFolder.h"
 #include "hosting/HostedPlugin.h"
 #include "hosting/Vst3HostState.h"
@@ -18,15 +19,8 @@ namespace
 using pelmora::hosting::ControlledPlayHead;
 using pelmora::hosting::Format;
 
-// The bundle the build made, unless the environment names another.
-juce::String bundlePath (const char* variable, const char* built)
-{
-    const char* given = std::getenv (variable);
-    return juce::String (given != nullptr && *given != 0 ? given : built);
-}
-
-const juce::String vst3Bundle = bundlePath ("PELMORA_VST3_BUNDLE", PELMORA_VST3_BUNDLE);
-const juce::String lv2Bundle = bundlePath ("PELMORA_LV2_BUNDLE", PELMORA_LV2_BUNDLE);
+const juce::String vst3Bundle = pelmora::test::vst3BundlePath();
+const juce::String lv2Bundle = pelmora::test::lv2BundlePath();
 
 struct BuiltFormat
 {

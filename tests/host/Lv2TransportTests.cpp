@@ -5,6 +5,7 @@
 // timeline's sample); a VST3 host gives the position at the start of every block,
 // and splits its blocks where its transport jumps. For the same host timeline the
 // two play the same samples, and the LV2 is silent while the host is stopped.
+#include "TestBundles.h"
 #include "hosting/HostedPlugin.h"
 #include "hosting/Lv2Host.h"
 
@@ -149,7 +150,7 @@ struct Render
 Render renderLv2 (const std::vector<Change>& changes)
 {
     juce::String error;
-    auto host = pelmora::hosting::Lv2Host::load (PELMORA_LV2_BUNDLE, { sampleRate, maxBlock, true }, error);
+    auto host = pelmora::hosting::Lv2Host::load (pelmora::test::lv2BundlePath(), { sampleRate, maxBlock, true }, error);
     EXPECT_NE (host, nullptr) << error;
     Render out;
     if (host == nullptr)
@@ -180,7 +181,7 @@ Render renderLv2 (const std::vector<Change>& changes)
 Render renderVst3 (const std::vector<Change>& changes)
 {
     juce::String error;
-    auto plugin = pelmora::hosting::loadVst3 (PELMORA_VST3_BUNDLE, sampleRate, maxBlock, error);
+    auto plugin = pelmora::hosting::loadVst3 (pelmora::test::vst3BundlePath(), sampleRate, maxBlock, error);
     EXPECT_NE (plugin, nullptr) << error;
     Render out;
     if (plugin == nullptr)
