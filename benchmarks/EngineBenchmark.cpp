@@ -36,8 +36,9 @@ void setRealTimeCounter (benchmark::State& state, double samplesPerIteration)
 
 // One iteration renders one second of the groove in host-sized blocks; the loop
 // keeps running across iterations, so every part of it is measured in turn.
+// With partBuses, every part and the space return go to buses of their own.
 void renderEngine (benchmark::State& state, const GrooveSettings& settings, const GrooveMix& mix,
-                   pelmora::VectorPath path = pelmora::fastestVectorPath())
+                   pelmora::VectorPath path = pelmora::fastestVectorPath(), bool partBuses = false)
 {
     GrooveEngine engine;
     engine.setMix (mix);
@@ -46,6 +47,10 @@ void renderEngine (benchmark::State& state, const GrooveSettings& settings, cons
     engine.setSettings (settings);
 
     std::vector<float> left (engineBlock), right (engineBlock);
+    std::vector<float> busSamples ((size_t) (2 * pelmora::numPartBuses * engineBlock));
+    pelmora::PartOutputs parts;
+    for (int bus = 0; partBuses && bus < pelmora::numPartBuses; ++bus)
+        parts.setBus (bus, busSamples.data() + 2 * bus * engineBlock, busSamples.data() + (2 * bus + 1) * engineBlock);
     const int blocksPerIteration = (int) sampleRate / engineBlock;
     double position = 0.0;
 
@@ -53,7 +58,7 @@ void renderEngine (benchmark::State& state, const GrooveSettings& settings, cons
     {
         for (int b = 0; b < blocksPerIteration; ++b)
         {
-            engine.render (left.data(), right.data(), engineBlock, position, bpm, true);
+            engine.render (left.data(), right.data(), engineBlock, position, bpm, true, parts);
             position += engineBlock * bpm / 60.0 / sampleRate;
         }
         benchmark::DoNotOptimize (left.data());
@@ -78,6 +83,16 @@ void BM_DefaultGrooveBaselinePath (benchmark::State& state)
 void BM_DefaultGroove (benchmark::State& state) { renderGroove (state, "default"); }
 void BM_BusyGroove (benchmark::State& state) { renderGroove (state, "busy"); }
 void BM_PadGroove (benchmark::State& state) { renderGroove (state, "pad"); }
+
+// The same grooves with all five part buses active.
+void renderGroovePartBuses (benchmark::State& state, const char* name)
+{
+    const auto groove = measured (name);
+    renderEngine (state, groove.settings, groove.mix, pelmora::fastestVectorPath(), true);
+}
+void BM_DefaultGroovePartBuses (benchmark::State& state) { renderGroovePartBuses (state, "default"); }
+void BM_BusyGroovePartBuses (benchmark::State& state) { renderGroovePartBuses (state, "busy"); }
+void BM_PadGroovePartBuses (benchmark::State& state) { renderGroovePartBuses (state, "pad"); }
 
 // The fixed cost of the mix bus and the space effect, with every part off.
 void BM_MixAndSpaceOnly (benchmark::State& state)
@@ -157,6 +172,9 @@ BENCHMARK (BM_DefaultGroove)->Unit (benchmark::kMillisecond)->MinTime (2.0);
 BENCHMARK (BM_DefaultGrooveBaselinePath)->Unit (benchmark::kMillisecond)->MinTime (2.0);
 BENCHMARK (BM_BusyGroove)->Unit (benchmark::kMillisecond)->MinTime (2.0);
 BENCHMARK (BM_PadGroove)->Unit (benchmark::kMillisecond)->MinTime (2.0);
+BENCHMARK (BM_DefaultGroovePartBuses)->Unit (benchmark::kMillisecond)->MinTime (2.0);
+BENCHMARK (BM_BusyGroovePartBuses)->Unit (benchmark::kMillisecond)->MinTime (2.0);
+BENCHMARK (BM_PadGroovePartBuses)->Unit (benchmark::kMillisecond)->MinTime (2.0);
 BENCHMARK (BM_ProcessorBlock)->Unit (benchmark::kMillisecond)->MinTime (2.0);
 BENCHMARK (BM_MixAndSpaceOnly)->Unit (benchmark::kMillisecond)->MinTime (2.0);
 } // namespace

@@ -5,7 +5,8 @@
 // processor (the default groove through the processor's block callback in
 // 64-sample blocks, preview on). Running it for 0 seconds gives the fixed cost
 // of starting up, to subtract. "baseline" keeps the engine to SSE2 where it
-// would use AVX2. Prints a checksum of the output.
+// would use AVX2; "buses" sends every part and the space return to buses of
+// their own. Prints a checksum of the output (the main output and the buses).
 #include "engine/GrooveEngine.h"
 #include "Grooves.h"
 #include "processor/Processor.h"
@@ -29,7 +30,7 @@ double checksum (const float* left, const float* right, int n)
     return sum;
 }
 
-double renderEngine (const grooves::Groove& groove, int seconds, bool baseline)
+double renderEngine (const grooves::Groove& groove, int seconds, bool baseline, bool partBuses)
 {
     GrooveEngine engine;
     engine.setMix (groove.mix);
@@ -39,14 +40,22 @@ double renderEngine (const grooves::Groove& groove, int seconds, bool baseline)
     engine.setSettings (groove.settings);
 
     std::vector<float> left (grooves::blockSize), right (grooves::blockSize);
+    std::vector<float> busSamples ((size_t) (2 * numPartBuses * grooves::blockSize));
+    PartOutputs parts;
+    for (int bus = 0; partBuses && bus < numPartBuses; ++bus)
+        parts.setBus (bus, busSamples.data() + 2 * bus * grooves::blockSize,
+                      busSamples.data() + (2 * bus + 1) * grooves::blockSize);
+
     const auto total = (long long) seconds * (long long) grooves::sampleRate;
     double position = 0.0, sum = 0.0;
     for (long long done = 0; done < total; done += grooves::blockSize)
     {
         const int n = (int) std::min<long long> (grooves::blockSize, total - done);
-        engine.render (left.data(), right.data(), n, position, grooves::bpm, true);
+        engine.render (left.data(), right.data(), n, position, grooves::bpm, true, parts);
         position += n * grooves::bpm / 60.0 / grooves::sampleRate;
         sum += checksum (left.data(), right.data(), n);
+        for (int bus = 0; partBuses && bus < numPartBuses; ++bus)
+            sum += checksum (parts.left[(size_t) bus], parts.right[(size_t) bus], n);
     }
     return sum;
 }
@@ -78,17 +87,19 @@ int main (int argc, char** argv)
 {
     const std::string name = argc > 1 ? argv[1] : "default";
     const int seconds = argc > 2 ? std::atoi (argv[2]) : 10;
-    const bool baseline = argc > 3 && std::string (argv[3]) == "baseline";
+    const std::string option = argc > 3 ? argv[3] : "";
+    const bool baseline = option == "baseline";
+    const bool partBuses = option == "buses";
 
     double sum = 0.0;
     grooves::Groove groove;
     if (name == "processor")
         sum = renderProcessor (seconds);
     else if (grooves::findGroove (name, groove))
-        sum = renderEngine (groove, seconds, baseline);
+        sum = renderEngine (groove, seconds, baseline, partBuses);
     else
     {
-        std::fprintf (stderr, "usage: pelmora_engine_render default|busy|pad|processor [seconds] [baseline]\n");
+        std::fprintf (stderr, "usage: pelmora_engine_render default|busy|pad|processor [seconds] [baseline|buses]\n");
         return 2;
     }
 

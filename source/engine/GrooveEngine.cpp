@@ -139,7 +139,8 @@ int GrooveEngine::triggerCount (int part) const noexcept
     return noteCounts[std::clamp (part, 0, 3)];
 }
 
-void GrooveEngine::render (float* left, float* right, int numSamples, double positionBeats, double bpm, bool playing) noexcept
+void GrooveEngine::render (float* left, float* right, int numSamples, double positionBeats, double bpm, bool playing,
+                           const PartOutputs& parts) noexcept
 {
     if (numSamples <= 0)
         return;
@@ -148,11 +149,12 @@ void GrooveEngine::render (float* left, float* right, int numSamples, double pos
     {
         const int chunk = std::min (maxBlockSize, numSamples - done);
         const double chunkPosition = positionBeats + done * bpm / 60.0 / sampleRate;
-        renderChunk (left + done, right + done, chunk, chunkPosition, bpm, playing);
+        renderChunk (left + done, right + done, chunk, chunkPosition, bpm, playing, parts.advancedBy (done));
     }
 }
 
-void GrooveEngine::renderChunk (float* left, float* right, int numSamples, double positionBeats, double bpm, bool playing) noexcept
+void GrooveEngine::renderChunk (float* left, float* right, int numSamples, double positionBeats, double bpm, bool playing,
+                                const PartOutputs& parts) noexcept
 {
     if (! hasSettings)
     {
@@ -194,7 +196,10 @@ void GrooveEngine::renderChunk (float* left, float* right, int numSamples, doubl
     for (int part = 0; part < numParts; ++part)
         renderPart (part, renderedTo[part], numSamples);
 
-    mixToOutput (left, right, numSamples);
+    if (parts.anyActive())
+        mixToOutputAndParts (left, right, numSamples, parts);
+    else
+        mixToOutput (left, right, numSamples);
 }
 
 void GrooveEngine::releaseOnStop() noexcept
@@ -384,33 +389,143 @@ void GrooveEngine::mixToOutput (float* left, float* right, int numSamples) noexc
 
     std::copy (targets, targets + 4, std::begin (currentGains));
 
-    runSpace (left, right, numSamples);
+    runSpace (left, right, numSamples, false);
 
-    for (int side = 0; side < 2; ++side)
+    applyVolume (left, numSamples, true);
+    applyVolume (right, numSamples, true);
+    currentVolumeGain = targetVolume;
+}
+
+// The mix with some parts (or the space return) on buses of their own: each is
+// worked out exactly as in the main mix and written to its bus instead.
+void GrooveEngine::mixToOutputAndParts (float* left, float* right, int numSamples, const PartOutputs& parts) noexcept
+{
+    updateTargetGains();
+
+    mixPartsOfSide (0, left, numSamples, parts);
+    mixPartsOfSide (1, right, numSamples, parts);
+    std::copy (targetGains, targetGains + 4, std::begin (currentGains));
+
+    const bool spaceOnItsOwn = parts.isActive (spaceBus);
+    runSpace (spaceOnItsOwn ? parts.left[spaceBus] : left, spaceOnItsOwn ? parts.right[spaceBus] : right, numSamples,
+              spaceOnItsOwn);
+
+    applyVolume (left, numSamples, true);
+    applyVolume (right, numSamples, true);
+    for (int bus = 0; bus < numPartBuses; ++bus)
     {
-        float* out = outputs[side];
-        if (targetVolume == currentVolumeGain)
+        if (parts.isActive (bus))
         {
-            limitWithGain (out, numSamples, currentVolumeGain);
-            continue;
-        }
-        for (int i = 0; i < numSamples; ++i)
-        {
-            const float r = (float) (i + 1) / n;
-            out[i] = softLimit (out[i] * (currentVolumeGain + (targetVolume - currentVolumeGain) * r));
+            applyVolume (parts.left[(size_t) bus], numSamples, false);
+            applyVolume (parts.right[(size_t) bus], numSamples, false);
         }
     }
     currentVolumeGain = targetVolume;
 }
 
-void GrooveEngine::runSpace (float* left, float* right, int numSamples) noexcept
+// One side of the part mix and the send: a part with a bus of its own adds
+// nothing to out (its gain there is 0) and is written to its bus, before the volume.
+void GrooveEngine::mixPartsOfSide (int side, float* out, int numSamples, const PartOutputs& parts) noexcept
+{
+    const float* voices[numParts] = { voiceBuffer.getReadPointer (0 + side), voiceBuffer.getReadPointer (2 + side),
+                                      voiceBuffer.getReadPointer (4 + side), voiceBuffer.getReadPointer (6 + side) };
+    const float *kick = voices[0], *clap = voices[1], *hats = voices[2], *stab = voices[3];
+    float* send = sendBuffer.getWritePointer (side);
+    const auto& busSide = side == 0 ? parts.left : parts.right;
+    bool routed[numParts];
+    for (int k = 0; k < numParts; ++k)
+        routed[k] = parts.isActive (k);
+
+    const auto n = (float) numSamples;
+    const bool gainsSteady = std::equal (targetGains, targetGains + 4, std::begin (currentGains));
+
+    if (gainsSteady)
+    {
+        const float a0 = currentGains[0], a1 = currentGains[1], a2 = currentGains[2], a3 = currentGains[3];
+        const float m0 = routed[0] ? 0.0f : a0, m1 = routed[1] ? 0.0f : a1;
+        const float m2 = routed[2] ? 0.0f : a2, m3 = routed[3] ? 0.0f : a3;
+        for (int i = 0; i < numSamples; ++i)
+        {
+            send[i] = clapSend * a1 * clap[i] + a3 * stab[i];
+            out[i] = m0 * kick[i] + m1 * clap[i] + m2 * hats[i] + m3 * stab[i];
+        }
+        for (int k = 0; k < numParts; ++k)
+        {
+            if (! routed[k])
+                continue;
+            const float a = currentGains[k];
+            float* bus = busSide[(size_t) k];
+            for (int i = 0; i < numSamples; ++i)
+                bus[i] = a * voices[k][i];
+        }
+        return;
+    }
+
+    for (int i = 0; i < numSamples; ++i)
+    {
+        const float r = (float) (i + 1) / n;
+        float a[numParts], m[numParts];
+        for (size_t k = 0; k < (size_t) numParts; ++k)
+        {
+            a[k] = currentGains[k] + (targetGains[k] - currentGains[k]) * r;
+            m[k] = routed[k] ? 0.0f : a[k];
+        }
+
+        send[i] = clapSend * a[1] * clap[i] + a[3] * stab[i];
+        out[i] = m[0] * kick[i] + m[1] * clap[i] + m[2] * hats[i] + m[3] * stab[i];
+    }
+    for (int k = 0; k < numParts; ++k)
+    {
+        if (! routed[k])
+            continue;
+        float* bus = busSide[(size_t) k];
+        for (int i = 0; i < numSamples; ++i)
+        {
+            const float r = (float) (i + 1) / n;
+            bus[i] = (currentGains[k] + (targetGains[k] - currentGains[k]) * r) * voices[k][i];
+        }
+    }
+}
+
+// out *= the volume, ramped from the last block's; the main output is then limited.
+void GrooveEngine::applyVolume (float* out, int numSamples, bool limit) const noexcept
+{
+    if (targetVolume == currentVolumeGain)
+    {
+        if (limit)
+            limitWithGain (out, numSamples, currentVolumeGain);
+        else
+            juce::FloatVectorOperations::multiply (out, currentVolumeGain, numSamples);
+        return;
+    }
+
+    const auto n = (float) numSamples;
+    for (int i = 0; i < numSamples; ++i)
+    {
+        const float r = (float) (i + 1) / n;
+        const float y = out[i] * (currentVolumeGain + (targetVolume - currentVolumeGain) * r);
+        out[i] = limit ? softLimit (y) : y;
+    }
+}
+
+// Runs the space effect on the send and adds its return to left and right, or
+// writes it there when the return has a bus of its own.
+void GrooveEngine::runSpace (float* left, float* right, int numSamples, bool onItsOwnBus) noexcept
 {
     const float target = mix.space;
     const float start = currentSpace;
     currentSpace = target;
 
     if (! (start > spaceThreshold || target > spaceThreshold))
-        return; // the reverb keeps its tail for when the space comes back
+    {
+        // The reverb keeps its tail for when the space comes back.
+        if (onItsOwnBus)
+        {
+            juce::FloatVectorOperations::clear (left, numSamples);
+            juce::FloatVectorOperations::clear (right, numSamples);
+        }
+        return;
+    }
 
     reverb.setParameters (spaceParameters());
 
@@ -419,6 +534,17 @@ void GrooveEngine::runSpace (float* left, float* right, int numSamples) noexcept
     reverb.processStereo (wetLeft, wetRight, numSamples);
 
     const auto n = (float) numSamples;
+    if (onItsOwnBus)
+    {
+        for (int i = 0; i < numSamples; ++i)
+        {
+            const float amount = start + (target - start) * ((float) (i + 1) / n);
+            left[i] = wetLeft[i] * amount * spaceReturnScale;
+            right[i] = wetRight[i] * amount * spaceReturnScale;
+        }
+        return;
+    }
+
     for (int i = 0; i < numSamples; ++i)
     {
         const float amount = start + (target - start) * ((float) (i + 1) / n);

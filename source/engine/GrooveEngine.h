@@ -7,6 +7,7 @@
 #include "HatVoice.h"
 #include "StabVoice.h"
 #include "BlockReverb.h"
+#include "PartOutputs.h"
 #include "StabPoolRenderer.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
@@ -36,7 +37,11 @@ public:
     VectorPath vectorPath() const noexcept { return stabRenderer.vectorPath(); }
     void setSettings (const GrooveSettings& newSettings) noexcept;
     void setMix (const GrooveMix& newMix) noexcept { mix = newMix; }
-    void render (float* left, float* right, int numSamples, double positionBeats, double bpm, bool playing) noexcept;
+    // Renders the groove into left and right. The parts (and the space return)
+    // with an active bus in parts are written there instead, after their level
+    // and the volume but with no limiter, and are left out of the main output.
+    void render (float* left, float* right, int numSamples, double positionBeats, double bpm, bool playing,
+                 const PartOutputs& parts = {}) noexcept;
 
     int triggerCount (int part) const noexcept;
     int currentChord() const noexcept { return lastChordSlot; }
@@ -57,14 +62,18 @@ public:
     const StabVoice& stabVoice (int i) const noexcept { return stabVoices[(size_t) i]; }
 
 private:
-    void renderChunk (float* left, float* right, int numSamples, double positionBeats, double bpm, bool playing) noexcept;
+    void renderChunk (float* left, float* right, int numSamples, double positionBeats, double bpm, bool playing,
+                      const PartOutputs& parts) noexcept;
     void releaseOnStop() noexcept;
     void collectPending (int numSamples, double positionBeats, double samplesPerBeat) noexcept;
     void triggerEvent (const NoteEvent& e, double samplesPerBeat) noexcept;
     void renderPart (int part, int start, int end) noexcept;
     void mixToOutput (float* left, float* right, int numSamples) noexcept;
+    void mixToOutputAndParts (float* left, float* right, int numSamples, const PartOutputs& parts) noexcept;
+    void mixPartsOfSide (int side, float* out, int numSamples, const PartOutputs& parts) noexcept;
     void updateTargetGains() noexcept;
-    void runSpace (float* left, float* right, int numSamples) noexcept;
+    void runSpace (float* left, float* right, int numSamples, bool onItsOwnBus) noexcept;
+    void applyVolume (float* out, int numSamples, bool limit) const noexcept;
 
     void startKick (const NoteEvent& e, std::uint32_t seed) noexcept;
     void startClap (const NoteEvent& e, std::uint32_t seed) noexcept;

@@ -1,0 +1,172 @@
+// The part buses: each part (and the space return) can leave the main mix for a
+// bus of its own, carrying exactly what it added to the mix, before the limiter.
+#include "Grooves.h"
+#include "PartBusRender.h"
+#include "VoiceTestSupport.h"
+#include "support/AllocationCounter.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+namespace pelmora
+{
+namespace
+{
+using grooves::ActiveBuses;
+using grooves::BusRender;
+
+constexpr int blockSize = 512;
+constexpr int numBlocks = 240; // two bars at 124 BPM and a bit
+constexpr float kneeOfTheLimiter = 0.9f;
+
+struct Layout
+{
+    const char* name;
+    ActiveBuses active;
+};
+
+const Layout layouts[] = {
+    { "None", grooves::noBuses() },
+    { "Kick", grooves::onlyBus (0) },
+    { "Clap", grooves::onlyBus (1) },
+    { "Hats", grooves::onlyBus (2) },
+    { "Stabs", grooves::onlyBus (3) },
+    { "Space", grooves::onlyBus (spaceBus) },
+    { "AllFive", grooves::allBuses() },
+};
+
+struct Case
+{
+    grooves::Groove groove;
+    Layout layout;
+};
+
+std::vector<Case> allCases()
+{
+    std::vector<Case> cases;
+    for (const auto& groove : grooves::measuredGrooves())
+        for (const auto& layout : layouts)
+            cases.push_back ({ groove, layout });
+    return cases;
+}
+
+BusRender render (const GrooveSettings& settings, GrooveMix mix, const ActiveBuses& active, bool dry = false)
+{
+    if (dry)
+        mix.space = 0.0f;
+    auto move = grooves::levelAndVolumeMove (mix, numBlocks);
+    return grooves::renderWithBuses (settings, mix, move, active, numBlocks, blockSize);
+}
+
+// Where the reference stays below the limiter's knee the bus must equal it to the
+// bit; where the limiter bent the reference, the bus (which has no limiter) is at
+// least as loud.
+void expectEqualBelowTheKnee (const grooves::Stereo& bus, const grooves::Stereo& reference, const std::string& what)
+{
+    int compared = 0;
+    for (size_t side = 0; side < 2; ++side)
+        for (size_t i = 0; i < reference[side].size(); ++i)
+        {
+            if (std::abs (reference[side][i]) < kneeOfTheLimiter)
+            {
+                ASSERT_EQ (bus[side][i], reference[side][i]) << what << ", side " << side << ", sample " << i;
+                ++compared;
+            }
+            else
+                ASSERT_GE (std::abs (bus[side][i]), std::abs (reference[side][i])) << what << ", sample " << i;
+        }
+    EXPECT_GT (compared, (int) reference[0].size()) << what;
+}
+
+class PartBuses : public testing::TestWithParam<Case>
+{};
+
+TEST_P (PartBuses, EachPartsBusIsThatPartRenderedAlone)
+{
+    const auto& c = GetParam();
+    const auto split = render (c.groove.settings, c.groove.mix, c.layout.active);
+
+    for (int part = 0; part < numParts; ++part)
+    {
+        if (! c.layout.active[(size_t) part] || ! c.groove.settings.partOn[(size_t) part])
+            continue;
+        // The part's own bus is dry: its share of the space is on the Space bus.
+        const auto reference = render (c.groove.settings, grooves::mixOfOnly (c.groove.mix, { part }), grooves::noBuses(), true);
+        expectEqualBelowTheKnee (split.buses[(size_t) part], reference.main, partBusNames[part]);
+    }
+}
+
+TEST_P (PartBuses, TheSpaceBusIsTheReturnTheMixGotFromTheSpace)
+{
+    const auto& c = GetParam();
+    if (! c.layout.active[spaceBus])
+        return;
+    const auto split = render (c.groove.settings, c.groove.mix, c.layout.active);
+
+    // Only the parts that feed the space, with and without it: the difference is its return.
+    const auto fed = grooves::mixOfOnly (c.groove.mix, { clapPart, stabsPart });
+    const auto wet = render (c.groove.settings, fed, grooves::noBuses());
+    const auto dry = render (c.groove.settings, fed, grooves::noBuses(), true);
+    float largest = 0.0f;
+    for (size_t side = 0; side < 2; ++side)
+        for (size_t i = 0; i < wet.main[side].size(); ++i)
+        {
+            if (std::abs (wet.main[side][i]) >= kneeOfTheLimiter)
+                continue;
+            ASSERT_NEAR (split.buses[spaceBus][side][i], wet.main[side][i] - dry.main[side][i], 1.0e-6f) << "sample " << i;
+            largest = std::max (largest, std::abs (split.buses[spaceBus][side][i]));
+        }
+    EXPECT_GT (largest, 0.01f) << "the space is heard";
+}
+
+TEST_P (PartBuses, BusesAndMainAddUpToTheWholeMixBeforeItsLimiter)
+{
+    const auto& c = GetParam();
+    const auto whole = render (c.groove.settings, c.groove.mix, grooves::noBuses());
+    const auto split = render (c.groove.settings, c.groove.mix, c.layout.active);
+
+    for (size_t side = 0; side < 2; ++side)
+        for (size_t i = 0; i < whole.main[side].size(); ++i)
+        {
+            ASSERT_TRUE (std::isfinite (split.main[side][i]) && std::abs (split.main[side][i]) <= 1.0f) << "sample " << i;
+            float sum = split.main[side][i];
+            for (int bus = 0; bus < numPartBuses; ++bus)
+                if (c.layout.active[(size_t) bus])
+                    sum += split.buses[(size_t) bus][side][i];
+            if (std::abs (whole.main[side][i]) < kneeOfTheLimiter)
+            {
+                ASSERT_NEAR (sum, whole.main[side][i], 1.0e-6f) << "side " << side << ", sample " << i;
+            }
+        }
+}
+
+INSTANTIATE_TEST_SUITE_P (Grooves, PartBuses, testing::ValuesIn (allCases()), [] (const auto& testCase) {
+    return testCase.param.groove.name + std::string (testCase.param.layout.name);
+});
+
+// A host may change which buses are active at any time: handing the engine
+// another set allocates nothing and every output stays finite.
+TEST (PartBusChanges, SwitchingTheActiveBusesEveryBlockAllocatesNothing)
+{
+    test::EngineRun run (grooves::busySettings(), grooves::mixWithSpace (0.5f));
+    std::vector<float> channels ((size_t) (2 + 2 * numPartBuses) * 512);
+    auto channel = [&] (int c) { return channels.data() + c * 512; };
+
+    test::ScopedAllocationCounter counter;
+    double position = 0.0;
+    for (int block = 0; block < 400; ++block, position += 512.0 / 24000.0)
+    {
+        PartOutputs parts;
+        for (int bus = 0; bus < numPartBuses; ++bus)
+            if (((block + 1) >> bus) & 1)
+                parts.setBus (bus, channel (2 + 2 * bus), channel (3 + 2 * bus));
+        run.engine.render (channel (0), channel (1), 512, position, 120.0, true, parts);
+        for (float sample : channels)
+            ASSERT_TRUE (std::isfinite (sample));
+    }
+    EXPECT_EQ (counter.count(), 0u);
+}
+} // namespace
+} // namespace pelmora

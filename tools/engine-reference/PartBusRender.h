@@ -1,0 +1,56 @@
+#pragma once
+
+#include "engine/GrooveSettings.h"
+#include "vocabulary/PartBuses.h"
+
+#include <array>
+#include <cstddef>
+#include <initializer_list>
+#include <vector>
+
+// The engine rendering a groove with some of its part buses active, the way the
+// plug-in's block callback drives it: for the engine's own tests and for checking
+// what the built plug-in puts on its buses.
+namespace pelmora::grooves
+{
+using ActiveBuses = std::array<bool, numPartBuses>;
+
+inline ActiveBuses noBuses() { return {}; }
+inline ActiveBuses allBuses() { return { true, true, true, true, true }; }
+inline ActiveBuses onlyBus (int bus)
+{
+    ActiveBuses active {};
+    active[(std::size_t) bus] = true;
+    return active;
+}
+
+using Stereo = std::array<std::vector<float>, 2>;
+
+struct BusRender
+{
+    Stereo main;
+    std::array<Stereo, numPartBuses> buses; // empty where the bus is inactive
+};
+
+// How the mix moves during a render: from the groove's own mix to `changed` in
+// the block `changeBlock` (the engine ramps it over that block).
+struct MixMove
+{
+    GrooveMix changed;
+    int changeBlock = -1; // no change
+};
+
+// The mix with every part but those given silenced by its level (the loop, and
+// with it every note's noise, stays that of the whole groove).
+GrooveMix mixOfOnly (GrooveMix mix, std::initializer_list<int> parts);
+
+// A level and the volume moved halfway through numBlocks.
+MixMove levelAndVolumeMove (const GrooveMix& from, int numBlocks);
+
+// Where the block starts, in beats, for a render playing from beat 0.
+double positionOfBlock (int block, int samplesPerBlock);
+
+// numBlocks blocks of samplesPerBlock samples at 48 kHz and 124 BPM, playing from beat 0.
+BusRender renderWithBuses (const GrooveSettings& settings, const GrooveMix& mix, const MixMove& move,
+                           const ActiveBuses& active, int numBlocks, int samplesPerBlock);
+} // namespace pelmora::grooves
