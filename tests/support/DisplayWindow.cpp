@@ -122,6 +122,8 @@ juce::Rectangle<int> DisplayWindow::screenBounds()
 
 void DisplayWindow::click (juce::Point<int> inWindow)
 {
+    // The pointer clicks whatever window is on top at that point: this one, raised.
+    XRaiseWindow (x->display, x->window);
     const auto at = screenBounds().getPosition() + inWindow;
     XTestFakeMotionEvent (x->display, -1, at.x, at.y, CurrentTime);
     XSync (x->display, False);
