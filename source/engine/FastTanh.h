@@ -54,20 +54,4 @@ inline float preciseTanh (float x) noexcept
         return x > 0.0f ? 1.0f : -1.0f;
     return x; // NaN
 }
-// Two tanh at once, sharing one division where both lie in the common range.
-inline void preciseTanhPair (float& first, float& second) noexcept
-{
-    const double a = (double) first;
-    const double b = (double) second;
-    if (std::abs (a) <= tanhDetail::padeLimit && std::abs (b) <= tanhDetail::padeLimit)
-    {
-        double tanhA = 0.0, tanhB = 0.0;
-        tanhDetail::padePair (a, b, tanhA, tanhB);
-        first = (float) tanhA;
-        second = (float) tanhB;
-        return;
-    }
-    first = preciseTanh (first);
-    second = preciseTanh (second);
-}
 } // namespace pelmora
