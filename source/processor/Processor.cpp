@@ -15,10 +15,35 @@ constexpr double minimumHostTempo = 20.0;
 constexpr double maximumHostTempo = 400.0;
 constexpr int minimumCapacity = 64;
 
+// The whole groove's peak while parts play on buses of their own: the main
+// output and the buses added up again.
+float peakOfWholeGroove (const float* main, const PartOutputs& parts, bool leftSide, int numSamples) noexcept
+{
+    float peak = 0.0f;
+    for (int i = 0; i < numSamples; ++i)
+    {
+        float sample = main[i];
+        for (int bus = 0; bus < numPartBuses; ++bus)
+            if (parts.isActive (bus))
+                sample += (leftSide ? parts.left : parts.right)[(size_t) bus][i];
+        peak = std::max (peak, std::abs (sample));
+    }
+    return peak;
+}
 } // namespace
 
-Processor::Processor (EditorFactory editorFactory)
-    : juce::AudioProcessor (BusesProperties().withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
+// "Output", then (when offered) the part buses, inactive by default.
+juce::AudioProcessor::BusesProperties Processor::outputLayout (PartBuses partBuses)
+{
+    auto buses = BusesProperties().withOutput ("Output", juce::AudioChannelSet::stereo(), true);
+    if (partBuses == PartBuses::offered)
+        for (const char* name : partBusNames)
+            buses = buses.withOutput (name, juce::AudioChannelSet::stereo(), false);
+    return buses;
+}
+
+Processor::Processor (EditorFactory editorFactory, PartBuses partBuses)
+    : juce::AudioProcessor (outputLayout (partBuses)),
       parameters (*this, nullptr, "TWKPelmora", createParameterLayout()),
       makeEditor (std::move (editorFactory)),
       raw (findRawValues (parameters))
@@ -30,8 +55,21 @@ Processor::Processor (EditorFactory editorFactory)
 
 bool Processor::isBusesLayoutSupported (const BusesLayout& layouts) const
 {
+    // JUCE asks with every bus the plug-in declares, each with its channels or disabled.
+    if (! layouts.inputBuses.isEmpty() || layouts.outputBuses.size() != getBusCount (false))
+        return false;
+
     const auto output = layouts.getMainOutputChannelSet();
-    return output == juce::AudioChannelSet::stereo() || output == juce::AudioChannelSet::mono();
+    if (output != juce::AudioChannelSet::stereo() && output != juce::AudioChannelSet::mono())
+        return false;
+
+    for (int bus = 1; bus < layouts.outputBuses.size(); ++bus)
+    {
+        const auto& part = layouts.outputBuses.getReference (bus);
+        if (! part.isDisabled() && part != juce::AudioChannelSet::stereo())
+            return false;
+    }
+    return true;
 }
 
 void Processor::prepareToPlay (double newSampleRate, int maximumExpectedSamplesPerBlock)
@@ -130,10 +168,11 @@ void Processor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer
     for (int p = 0; p < numParts; ++p)
         countsBefore[p] = engine.triggerCount (p);
 
-    engine.render (renderBuffer.getWritePointer (0), renderBuffer.getWritePointer (1), n, position, tempo, running);
+    const auto parts = activePartOutputs (buffer);
+    engine.render (renderBuffer.getWritePointer (0), renderBuffer.getWritePointer (1), n, position, tempo, running, parts);
 
     copyToHost (buffer, n);
-    publishPeak (n);
+    publishPeak (parts, n);
 
     for (int p = 0; p < numParts; ++p)
         if (const int added = engine.triggerCount (p) - countsBefore[p]; added != 0)
@@ -146,11 +185,30 @@ void Processor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer
     playState.bpm.store (tempo);
 }
 
-void Processor::copyToHost (juce::AudioBuffer<float>& buffer, int numSamples) const noexcept
+// The host's channels of each part bus it has enabled as stereo: the engine
+// writes those parts there directly. Reading the layout neither locks nor allocates.
+PartOutputs Processor::activePartOutputs (juce::AudioBuffer<float>& buffer) noexcept
+{
+    PartOutputs parts;
+    const int busCount = std::min (getBusCount (false), 1 + numPartBuses);
+    for (int bus = 1; bus < busCount; ++bus)
+    {
+        const auto* partBus = getBus (false, bus);
+        if (partBus == nullptr || partBus->getNumberOfChannels() != 2)
+            continue;
+        const int first = getChannelIndexInProcessBlockBuffer (false, bus, 0);
+        if (first + 2 > buffer.getNumChannels())
+            continue;
+        parts.setBus (bus - 1, buffer.getWritePointer (first), buffer.getWritePointer (first + 1));
+    }
+    return parts;
+}
+
+void Processor::copyToHost (juce::AudioBuffer<float>& buffer, int numSamples) noexcept
 {
     const float* left = renderBuffer.getReadPointer (0);
     const float* right = renderBuffer.getReadPointer (1);
-    const int channels = buffer.getNumChannels();
+    const int channels = std::min (buffer.getNumChannels(), getMainBusNumOutputChannels());
 
     if (channels == 1)
     {
@@ -165,10 +223,15 @@ void Processor::copyToHost (juce::AudioBuffer<float>& buffer, int numSamples) co
     }
 }
 
-void Processor::publishPeak (int numSamples) noexcept
+void Processor::publishPeak (const PartOutputs& parts, int numSamples) noexcept
 {
-    const float blockPeak = std::max (renderBuffer.getMagnitude (0, 0, numSamples),
-                                      renderBuffer.getMagnitude (1, 0, numSamples));
+    const float* left = renderBuffer.getReadPointer (0);
+    const float* right = renderBuffer.getReadPointer (1);
+    const float blockPeak = parts.anyActive()
+        ? std::max (peakOfWholeGroove (left, parts, true, numSamples),
+                    peakOfWholeGroove (right, parts, false, numSamples))
+        : std::max (renderBuffer.getMagnitude (0, 0, numSamples),
+                    renderBuffer.getMagnitude (1, 0, numSamples));
     if (blockPeak > playState.peakLevel.load())
         playState.peakLevel.exchange (blockPeak);
 }

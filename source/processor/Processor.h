@@ -23,7 +23,15 @@ public:
     // tools and tests) has no editor.
     using EditorFactory = std::function<juce::AudioProcessorEditor*(Processor&)>;
 
-    explicit Processor (EditorFactory editorFactory = {});
+    // Whether the plug-in offers its auxiliary outputs, a stereo bus per part and
+    // one for the space return after "Output", inactive until the host enables them.
+    enum class PartBuses
+    {
+        offered,
+        none
+    };
+
+    explicit Processor (EditorFactory editorFactory = {}, PartBuses partBuses = PartBuses::offered);
     ~Processor() override = default;
 
     static juce::AudioProcessorValueTreeState::ParameterLayout createParameterLayout();
@@ -72,6 +80,7 @@ public:
 private:
     using RawValues = std::array<const std::atomic<float>*, ids::numParameters>;
 
+    static BusesProperties outputLayout (PartBuses partBuses);
     static RawValues findRawValues (juce::AudioProcessorValueTreeState& state);
     ParameterValues currentValues() const noexcept;
     double tempoParameter() const noexcept;
@@ -79,8 +88,9 @@ private:
     void holdRestoredValues (const juce::ValueTree& restored);
     void setParameterIndex (int position, int index);
     double readHostPosition (double& hostPosition, bool& hostIsPlaying) const;
-    void copyToHost (juce::AudioBuffer<float>& buffer, int numSamples) const noexcept;
-    void publishPeak (int numSamples) noexcept;
+    PartOutputs activePartOutputs (juce::AudioBuffer<float>& buffer) noexcept;
+    void copyToHost (juce::AudioBuffer<float>& buffer, int numSamples) noexcept;
+    void publishPeak (const PartOutputs& parts, int numSamples) noexcept;
 
     EditorFactory makeEditor;
     RawValues raw;

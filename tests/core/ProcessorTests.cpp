@@ -223,8 +223,7 @@ TEST_F (ProcessorFixture, OutputIsFiniteAndWithinFullScaleForOddHosts)
 TEST (ProcessorBuses, StereoAndMonoOutputsAreSupportedOthersAreNot)
 {
     Processor p;
-    juce::AudioProcessor::BusesLayout layout;
-    layout.outputBuses.add (juce::AudioChannelSet::stereo());
+    auto layout = p.getBusesLayout();
     EXPECT_TRUE (p.isBusesLayoutSupported (layout));
     layout.outputBuses.getReference (0) = juce::AudioChannelSet::mono();
     EXPECT_TRUE (p.isBusesLayoutSupported (layout));
@@ -238,11 +237,57 @@ TEST (ProcessorBuses, StereoAndMonoOutputsAreSupportedOthersAreNot)
     EXPECT_EQ (p.getBus (false, 0)->getName(), "Output");
 }
 
+// After "Output" the part buses, inactive until a host enables them, each stereo
+// or disabled; no input bus, whatever a host asks for.
+TEST (ProcessorBuses, ThePartBusesFollowTheOutputInactiveAndStereoOrDisabled)
+{
+    Processor p;
+    ASSERT_EQ (p.getBusCount (false), 6);
+    const char* names[] = { "Output", "Kick", "Clap", "Hats", "Stabs", "Space" };
+    for (int bus = 0; bus < 6; ++bus)
+    {
+        EXPECT_EQ (p.getBus (false, bus)->getName(), names[bus]);
+        EXPECT_EQ (p.getBus (false, bus)->getDefaultLayout(), juce::AudioChannelSet::stereo());
+        EXPECT_EQ (p.getBus (false, bus)->isEnabledByDefault(), bus == 0);
+    }
+    EXPECT_EQ (p.getBusCount (true), 0);
+
+    struct Case
+    {
+        const char* name;
+        juce::AudioChannelSet main, part;
+        int partBus;
+        bool withInput, supported;
+    };
+    const auto stereo = juce::AudioChannelSet::stereo(), mono = juce::AudioChannelSet::mono();
+    const auto off = juce::AudioChannelSet::disabled();
+    const Case cases[] = {
+        { "none active", stereo, off, -1, false, true },
+        { "all five", stereo, stereo, -1, false, true },
+        { "main mono with all five", mono, stereo, -1, false, true },
+        { "Kick alone", stereo, stereo, 1, false, true },
+        { "Space alone", stereo, stereo, 5, false, true },
+        { "a part bus with three channels", stereo, juce::AudioChannelSet::createLCR(), 2, false, false },
+        { "a mono part bus", stereo, mono, 4, false, false },
+        { "an input bus", stereo, off, -1, true, false },
+    };
+    for (const auto& c : cases)
+    {
+        auto layout = p.getBusesLayout();
+        layout.outputBuses.getReference (0) = c.main;
+        for (int bus = 1; bus < 6; ++bus)
+            layout.outputBuses.getReference (bus) = c.partBus < 0 || c.partBus == bus ? c.part : off;
+        if (c.withInput)
+            layout.inputBuses.add (stereo);
+        EXPECT_EQ (p.isBusesLayoutSupported (layout), c.supported) << c.name;
+    }
+}
+
 TEST (ProcessorBuses, MonoOutputIsTheMeanOfLeftAndRight)
 {
     Processor stereo, mono;
-    juce::AudioProcessor::BusesLayout monoLayout;
-    monoLayout.outputBuses.add (juce::AudioChannelSet::mono());
+    auto monoLayout = mono.getBusesLayout();
+    monoLayout.outputBuses.getReference (0) = juce::AudioChannelSet::mono();
     ASSERT_TRUE (mono.setBusesLayout (monoLayout));
 
     ControlledPlayHead head;

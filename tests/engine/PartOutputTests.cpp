@@ -18,8 +18,8 @@ using grooves::ActiveBuses;
 using grooves::BusRender;
 
 constexpr int blockSize = 512;
-constexpr int numBlocks = 240; // two bars at 124 BPM and a bit
-constexpr float kneeOfTheLimiter = 0.9f;
+constexpr int numBlocks = 240;           // two bars at 124 BPM and a bit
+constexpr float kneeOfTheLimiter = 0.9f; // below it the limiter is transparent
 
 struct Layout
 {
@@ -52,73 +52,35 @@ std::vector<Case> allCases()
     return cases;
 }
 
-BusRender render (const GrooveSettings& settings, GrooveMix mix, const ActiveBuses& active, bool dry = false)
+BusRender render (const GrooveSettings& settings, const GrooveMix& mix, const ActiveBuses& active)
 {
-    if (dry)
-        mix.space = 0.0f;
     auto move = grooves::levelAndVolumeMove (mix, numBlocks);
     return grooves::renderWithBuses (settings, mix, move, active, numBlocks, blockSize);
-}
-
-// Where the reference stays below the limiter's knee the bus must equal it to the
-// bit; where the limiter bent the reference, the bus (which has no limiter) is at
-// least as loud.
-void expectEqualBelowTheKnee (const grooves::Stereo& bus, const grooves::Stereo& reference, const std::string& what)
-{
-    int compared = 0;
-    for (size_t side = 0; side < 2; ++side)
-        for (size_t i = 0; i < reference[side].size(); ++i)
-        {
-            if (std::abs (reference[side][i]) < kneeOfTheLimiter)
-            {
-                ASSERT_EQ (bus[side][i], reference[side][i]) << what << ", side " << side << ", sample " << i;
-                ++compared;
-            }
-            else
-                ASSERT_GE (std::abs (bus[side][i]), std::abs (reference[side][i])) << what << ", sample " << i;
-        }
-    EXPECT_GT (compared, (int) reference[0].size()) << what;
 }
 
 class PartBuses : public testing::TestWithParam<Case>
 {};
 
-TEST_P (PartBuses, EachPartsBusIsThatPartRenderedAlone)
+// Each active bus carries its part alone (to the bit) or the space's return (to rounding).
+TEST_P (PartBuses, EachActiveBusCarriesWhatItsPartAddedToTheMix)
 {
     const auto& c = GetParam();
     const auto split = render (c.groove.settings, c.groove.mix, c.layout.active);
+    const auto move = grooves::levelAndVolumeMove (c.groove.mix, numBlocks);
 
-    for (int part = 0; part < numParts; ++part)
+    for (int bus = 0; bus < numPartBuses; ++bus)
     {
-        if (! c.layout.active[(size_t) part] || ! c.groove.settings.partOn[(size_t) part])
+        if (! c.layout.active[(size_t) bus])
             continue;
-        // The part's own bus is dry: its share of the space is on the Space bus.
-        const auto reference = render (c.groove.settings, grooves::mixOfOnly (c.groove.mix, { part }), grooves::noBuses(), true);
-        expectEqualBelowTheKnee (split.buses[(size_t) part], reference.main, partBusNames[part]);
+        const auto alone = grooves::renderedAlone (c.groove.settings, c.groove.mix, move, bus, numBlocks, blockSize);
+        EXPECT_EQ (grooves::firstMismatch (split.buses[(size_t) bus], alone, bus == spaceBus ? 1.0e-6f : 0.0f), "")
+            << partBusNames[bus];
+        float peak = 0.0f;
+        for (const auto& side : split.buses[(size_t) bus])
+            for (float sample : side)
+                peak = std::max (peak, std::abs (sample));
+        EXPECT_GT (peak, 0.01f) << partBusNames[bus] << " is heard";
     }
-}
-
-TEST_P (PartBuses, TheSpaceBusIsTheReturnTheMixGotFromTheSpace)
-{
-    const auto& c = GetParam();
-    if (! c.layout.active[spaceBus])
-        return;
-    const auto split = render (c.groove.settings, c.groove.mix, c.layout.active);
-
-    // Only the parts that feed the space, with and without it: the difference is its return.
-    const auto fed = grooves::mixOfOnly (c.groove.mix, { clapPart, stabsPart });
-    const auto wet = render (c.groove.settings, fed, grooves::noBuses());
-    const auto dry = render (c.groove.settings, fed, grooves::noBuses(), true);
-    float largest = 0.0f;
-    for (size_t side = 0; side < 2; ++side)
-        for (size_t i = 0; i < wet.main[side].size(); ++i)
-        {
-            if (std::abs (wet.main[side][i]) >= kneeOfTheLimiter)
-                continue;
-            ASSERT_NEAR (split.buses[spaceBus][side][i], wet.main[side][i] - dry.main[side][i], 1.0e-6f) << "sample " << i;
-            largest = std::max (largest, std::abs (split.buses[spaceBus][side][i]));
-        }
-    EXPECT_GT (largest, 0.01f) << "the space is heard";
 }
 
 TEST_P (PartBuses, BusesAndMainAddUpToTheWholeMixBeforeItsLimiter)

@@ -129,6 +129,45 @@ TEST_P (BlockCallback, NeitherAllocatesNorLocks)
 INSTANTIATE_TEST_SUITE_P (Transports, BlockCallback, ::testing::ValuesIn (transports),
                           [] (const auto& testInfo) { return test::testNameOf (testInfo.param.name); });
 
+// A host enables and disables the part buses while the groove plays: the block
+// callback follows the layout of each block without allocating or locking.
+TEST (BlockCallbackPartBuses, ChangingTheActiveBusesBetweenBlocksNeitherAllocatesNorLocks)
+{
+    Processor processor;
+    processor.prepareToPlay (48000.0, 512);
+    processor.playState.previewOn = true;
+    juce::MidiBuffer midi;
+    const auto initial = processor.getBusesLayout();
+
+    Counts counts;
+    for (int block = 0; block < 128; ++block)
+    {
+        auto layout = initial;
+        for (int bus = 1; bus < layout.outputBuses.size(); ++bus)
+            layout.outputBuses.getReference (bus) = ((block >> (bus - 1)) & 1) != 0 ? juce::AudioChannelSet::stereo()
+                                                                                    : juce::AudioChannelSet::disabled();
+        if (block % 7 == 3)
+            layout.outputBuses.getReference (0) = juce::AudioChannelSet::mono();
+        ASSERT_TRUE (processor.setBusesLayout (layout));
+        juce::AudioBuffer<float> buffer (processor.getTotalNumOutputChannels(), 512);
+
+        test::ScopedAllocationCounter allocations;
+        test::ScopedLockCounter locks;
+        processor.processBlock (buffer, midi);
+        counts.allocations += allocations.count();
+        counts.locks += locks.count();
+
+        for (int c = 0; c < buffer.getNumChannels(); ++c)
+            for (int i = 0; i < 512; ++i)
+                ASSERT_TRUE (std::isfinite (buffer.getSample (c, i))) << "block " << block << ", channel " << c;
+    }
+    EXPECT_EQ (counts.allocations, 0u);
+    if (test::ScopedLockCounter::isAvailable())
+    {
+        EXPECT_EQ (counts.locks, 0u);
+    }
+}
+
 TEST (BlockCallbackLongerThanPrepared, GrowsOnceThenStopsAllocating)
 {
     Processor processor;

@@ -4,6 +4,8 @@
 #include "engine/GrooveEngine.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 namespace pelmora::grooves
 {
@@ -63,5 +65,62 @@ BusRender renderWithBuses (const GrooveSettings& settings, const GrooveMix& mix,
                        positionOfBlock (block, samplesPerBlock), bpm, true, parts);
     }
     return out;
+}
+
+namespace
+{
+constexpr float kneeOfTheLimiter = 0.9f;
+
+BusRender renderMix (const GrooveSettings& settings, const GrooveMix& mix, const MixMove& move,
+                     std::initializer_list<int> parts, bool dry, int numBlocks, int samplesPerBlock)
+{
+    auto from = mixOfOnly (mix, parts);
+    auto to = MixMove { mixOfOnly (move.changed, parts), move.changeBlock };
+    if (dry)
+        from.space = to.changed.space = 0.0f;
+    return renderWithBuses (settings, from, to, noBuses(), numBlocks, samplesPerBlock);
+}
+} // namespace
+
+Stereo renderedAlone (const GrooveSettings& settings, const GrooveMix& mix, const MixMove& move, int bus,
+                      int numBlocks, int samplesPerBlock)
+{
+    if (bus != spaceBus)
+    {
+        auto alone = renderMix (settings, mix, move, { bus }, true, numBlocks, samplesPerBlock).main;
+        for (auto& side : alone)
+            for (auto& sample : side)
+                if (std::abs (sample) >= kneeOfTheLimiter)
+                    sample = std::numeric_limits<float>::quiet_NaN();
+        return alone;
+    }
+
+    const auto wet = renderMix (settings, mix, move, { clapPart, stabsPart }, false, numBlocks, samplesPerBlock).main;
+    auto space = renderMix (settings, mix, move, { clapPart, stabsPart }, true, numBlocks, samplesPerBlock).main;
+    for (size_t side = 0; side < 2; ++side)
+        for (size_t i = 0; i < space[side].size(); ++i)
+            space[side][i] = std::abs (wet[side][i]) >= kneeOfTheLimiter ? std::numeric_limits<float>::quiet_NaN()
+                                                                         : wet[side][i] - space[side][i];
+    return space;
+}
+
+std::string firstMismatch (const Stereo& bus, const Stereo& reference, float tolerance)
+{
+    size_t compared = 0;
+    for (size_t side = 0; side < 2; ++side)
+    {
+        if (bus[side].size() != reference[side].size())
+            return "lengths differ";
+        for (size_t i = 0; i < reference[side].size(); ++i)
+        {
+            if (std::isnan (reference[side][i]))
+                continue;
+            ++compared;
+            if (! (std::abs (bus[side][i] - reference[side][i]) <= tolerance))
+                return "side " + std::to_string (side) + ", sample " + std::to_string (i) + ": "
+                    + std::to_string (bus[side][i]) + " vs " + std::to_string (reference[side][i]);
+        }
+    }
+    return compared > reference[0].size() ? std::string() : "too few samples below the limiter's knee";
 }
 } // namespace pelmora::grooves

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstddef>
 #include <initializer_list>
+#include <string>
 #include <vector>
 
 // The engine rendering a groove with some of its part buses active, the way the
@@ -53,4 +54,15 @@ double positionOfBlock (int block, int samplesPerBlock);
 // numBlocks blocks of samplesPerBlock samples at 48 kHz and 124 BPM, playing from beat 0.
 BusRender renderWithBuses (const GrooveSettings& settings, const GrooveMix& mix, const MixMove& move,
                            const ActiveBuses& active, int numBlocks, int samplesPerBlock);
+
+// What the bus carries, rendered with no bus active: its part alone and dry, or
+// the difference the space makes to the clap and the stabs alone. NaN where the
+// limiter bent that render (at or above its knee), which a bus does not have.
+Stereo renderedAlone (const GrooveSettings& settings, const GrooveMix& mix, const MixMove& move, int bus,
+                      int numBlocks, int samplesPerBlock);
+
+// The first sample where the bus differs from the reference by more than the
+// tolerance (NaNs in the reference skipped), as "side, sample: bus vs reference";
+// empty when none does. Also fails a reference with fewer compared samples than one side.
+std::string firstMismatch (const Stereo& bus, const Stereo& reference, float tolerance);
 } // namespace pelmora::grooves
