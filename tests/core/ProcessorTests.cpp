@@ -312,6 +312,39 @@ TEST (ProcessorBuses, MonoOutputIsTheMeanOfLeftAndRight)
         << "the meter measures the stereo render";
 }
 
+// With every part on a bus of its own the main output carries almost nothing,
+// yet the meter and the stage still see the whole groove.
+TEST (ProcessorBuses, TheMeterAndTheStageFollowTheWholeGrooveWhateverBusesAreActive)
+{
+    Processor whole, split;
+    ASSERT_TRUE (split.enableAllBuses());
+    ASSERT_EQ (split.getTotalNumOutputChannels(), 12);
+
+    ControlledPlayHead head;
+    for (auto* p : { &whole, &split })
+    {
+        p->setPlayHead (&head);
+        p->prepareToPlay (48000.0, 512);
+    }
+    juce::AudioBuffer<float> w (2, 512), s (12, 512);
+    juce::MidiBuffer midi;
+    for (int block = 0; block < 200; ++block)
+    {
+        head.set (true, 124.0, block * 512 * 124.0 / 60.0 / 48000.0);
+        whole.processBlock (w, midi);
+        split.processBlock (s, midi);
+        if (block % 10 == 9)
+        {
+            const float wholePeak = whole.playState.peakLevel.exchange (0.0f);
+            EXPECT_NEAR (split.playState.peakLevel.exchange (0.0f), wholePeak, 1.0e-6f) << "block " << block;
+            EXPECT_GT (wholePeak, 0.05f);
+        }
+    }
+    EXPECT_LT (s.getMagnitude (0, 0, 512) + s.getMagnitude (1, 0, 512), 1.0e-6f) << "nothing is left on Output";
+    for (int part = 0; part < 4; ++part)
+        EXPECT_EQ (split.playState.triggerCounts[(size_t) part].load(), whole.playState.triggerCounts[(size_t) part].load());
+}
+
 TEST (ProcessorIdentity, MakesTheWindowItsFactoryMakes)
 {
     struct Window : juce::AudioProcessorEditor
