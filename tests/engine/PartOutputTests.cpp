@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -14,52 +15,28 @@ namespace pelmora
 {
 namespace
 {
-using grooves::ActiveBuses;
 using grooves::BusRender;
 
 constexpr int blockSize = 512;
 constexpr int numBlocks = 240;           // two bars at 124 BPM and a bit
 constexpr float kneeOfTheLimiter = 0.9f; // below it the limiter is transparent
 
-struct Layout
-{
-    const char* name;
-    ActiveBuses active;
-};
-
-const Layout layouts[] = {
-    { "None", grooves::noBuses() },
-    { "Kick", grooves::onlyBus (0) },
-    { "Clap", grooves::onlyBus (1) },
-    { "Hats", grooves::onlyBus (2) },
-    { "Stabs", grooves::onlyBus (3) },
-    { "Space", grooves::onlyBus (spaceBus) },
-    { "AllFive", grooves::allBuses() },
-};
-
-struct Case
-{
-    grooves::Groove groove;
-    Layout layout;
-};
-
-std::vector<Case> allCases()
-{
-    std::vector<Case> cases;
-    for (const auto& groove : grooves::measuredGrooves())
-        for (const auto& layout : layouts)
-            cases.push_back ({ groove, layout });
-    return cases;
-}
-
-BusRender render (const GrooveSettings& settings, const GrooveMix& mix, const ActiveBuses& active)
+BusRender render (const GrooveSettings& settings, const GrooveMix& mix, const grooves::ActiveBuses& active)
 {
     auto move = grooves::levelAndVolumeMove (mix, numBlocks);
     return grooves::renderWithBuses (settings, mix, move, active, numBlocks, blockSize);
 }
 
-class PartBuses : public testing::TestWithParam<Case>
+class PartBuses : public testing::TestWithParam<grooves::BusCase>
 {};
+
+// The engine renders stereo: a host's mono main output is the processor's business.
+std::vector<grooves::BusCase> stereoCases()
+{
+    auto cases = grooves::checkedBusCases();
+    cases.erase (std::remove_if (cases.begin(), cases.end(), [] (const auto& c) { return c.layout.monoMain; }), cases.end());
+    return cases;
+}
 
 // Each active bus carries its part alone (to the bit) or the space's return (to rounding).
 TEST_P (PartBuses, EachActiveBusCarriesWhatItsPartAddedToTheMix)
@@ -104,7 +81,7 @@ TEST_P (PartBuses, BusesAndMainAddUpToTheWholeMixBeforeItsLimiter)
         }
 }
 
-INSTANTIATE_TEST_SUITE_P (Grooves, PartBuses, testing::ValuesIn (allCases()), [] (const auto& testCase) {
+INSTANTIATE_TEST_SUITE_P (Grooves, PartBuses, testing::ValuesIn (stereoCases()), [] (const auto& testCase) {
     return testCase.param.groove.name + std::string (testCase.param.layout.name);
 });
 

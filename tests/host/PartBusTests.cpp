@@ -18,49 +18,10 @@ namespace pelmora
 {
 namespace
 {
-using grooves::ActiveBuses;
 
 constexpr int blockSize = 512;
 constexpr int numBlocks = 240;
 constexpr float kneeOfTheLimiter = 0.9f;
-
-struct Layout
-{
-    const char* name;
-    ActiveBuses active;
-    bool monoMain = false;
-};
-
-const Layout layouts[] = {
-    { "None", grooves::noBuses() },
-    { "Kick", grooves::onlyBus (0) },
-    { "Clap", grooves::onlyBus (1) },
-    { "Hats", grooves::onlyBus (2) },
-    { "Stabs", grooves::onlyBus (3) },
-    { "Space", grooves::onlyBus (spaceBus) },
-    { "AllFive", grooves::allBuses() },
-    { "MonoMainAllFive", grooves::allBuses(), true },
-};
-
-struct Case
-{
-    grooves::Groove groove;
-    Layout layout;
-};
-
-void PrintTo (const Case& c, std::ostream* out)
-{
-    *out << c.groove.name << c.layout.name;
-}
-
-std::vector<Case> allCases()
-{
-    std::vector<Case> cases;
-    for (const auto& groove : grooves::measuredGrooves())
-        for (const auto& layout : layouts)
-            cases.push_back ({ groove, layout });
-    return cases;
-}
 
 // The plain values of the groove's settings and mix, as the parameters hold them.
 ParameterValues heldValues (const GrooveSettings& s, const GrooveMix& m)
@@ -101,7 +62,7 @@ struct HostedRender
     bool loaded = false;
 };
 
-HostedRender renderHosted (const Case& c, const ParameterValues& values, const ParameterValues& moved)
+HostedRender renderHosted (const grooves::BusCase& c, const ParameterValues& values, const ParameterValues& moved)
 {
     HostedRender result;
     juce::String error;
@@ -169,7 +130,7 @@ HostedRender renderHosted (const Case& c, const ParameterValues& values, const P
     return result;
 }
 
-class HostedPartBuses : public testing::TestWithParam<Case>
+class HostedPartBuses : public testing::TestWithParam<grooves::BusCase>
 {};
 
 TEST_P (HostedPartBuses, MainAndBusesCarryWhatTheEngineRenders)
@@ -233,7 +194,7 @@ TEST_P (HostedPartBuses, MainAndBusesCarryWhatTheEngineRenders)
         }
 }
 
-INSTANTIATE_TEST_SUITE_P (Layouts, HostedPartBuses, testing::ValuesIn (allCases()), [] (const auto& testCase) {
+INSTANTIATE_TEST_SUITE_P (Layouts, HostedPartBuses, testing::ValuesIn (grooves::checkedBusCases()), [] (const auto& testCase) {
     return testCase.param.groove.name + std::string (testCase.param.layout.name);
 });
 

@@ -9,6 +9,25 @@
 
 namespace pelmora::grooves
 {
+std::vector<BusCase> checkedBusCases()
+{
+    const BusLayout layouts[] = {
+        { "None", noBuses() },
+        { "Kick", onlyBus (0) },
+        { "Clap", onlyBus (1) },
+        { "Hats", onlyBus (2) },
+        { "Stabs", onlyBus (3) },
+        { "Space", onlyBus (spaceBus) },
+        { "AllFive", allBuses() },
+        { "MonoMainAllFive", allBuses(), true },
+    };
+    std::vector<BusCase> cases;
+    for (const auto& groove : measuredGrooves())
+        for (const auto& layout : layouts)
+            cases.push_back ({ groove, layout });
+    return cases;
+}
+
 GrooveMix mixOfOnly (GrooveMix mix, std::initializer_list<int> parts)
 {
     for (int part = 0; part < numParts; ++part)

@@ -1,11 +1,13 @@
 #pragma once
 
+#include "Grooves.h"
 #include "engine/GrooveSettings.h"
 #include "vocabulary/PartBuses.h"
 
 #include <array>
 #include <cstddef>
 #include <initializer_list>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -23,6 +25,30 @@ inline ActiveBuses onlyBus (int bus)
     ActiveBuses active {};
     active[(std::size_t) bus] = true;
     return active;
+}
+
+// The layouts the part buses are checked with: none active, each alone, all five,
+// and all five beside a mono main output (a host's choice; the engine renders stereo).
+struct BusLayout
+{
+    const char* name;
+    ActiveBuses active;
+    bool monoMain = false;
+};
+
+struct BusCase
+{
+    Groove groove;
+    BusLayout layout;
+};
+
+// Every checked layout over each measured groove.
+std::vector<BusCase> checkedBusCases();
+
+// A case's name in a test's report.
+inline void PrintTo (const BusCase& c, std::ostream* out)
+{
+    *out << c.groove.name << c.layout.name;
 }
 
 using Stereo = std::array<std::vector<float>, 2>;
