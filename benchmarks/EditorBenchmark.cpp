@@ -18,6 +18,10 @@
 // that callgrind counts the same work every time:
 //
 //   valgrind --tool=callgrind --toggle-collect='*measuredFrame*' build/benchmarks/pelmora_editor_benchmark --frames 60
+//
+// --scale S opens the editor at a host's content scale of S, as a VST3 host on a
+// high-density screen does (the window is S times the editor's size; give the
+// virtual display room for it: -screen 0 2560x1600x24 at 2).
 #include "editor/Editor.h"
 #include "processor/Processor.h"
 #include "support/FakeGroove.h"
@@ -40,6 +44,9 @@ namespace
 {
 constexpr double sampleRate = 48000.0;
 constexpr int blockSize = 512;
+
+// The host's content scale the editor is opened at (--scale).
+float hostScale = 1.0f;
 
 // Xlib's default error handler ends the process on the first harmless error (a
 // window-manager hint a bare virtual display does not know); a host installs its own.
@@ -105,6 +112,7 @@ struct OpenEditor
     OpenEditor()
     {
         editor = std::make_unique<pelmora::Editor> (processor);
+        editor->setScaleFactor (hostScale);
         editor->setTopLeftPosition (40, 40);
         editor->addToDesktop (0);
         editor->setVisible (true);
@@ -171,7 +179,8 @@ int realTime (double seconds, int runs)
     FakeAudioThread audio (open.processor);
     runMessageLoop (1.0); // the window maps and paints itself once
 
-    std::printf ("message thread CPU per wall second, %d runs of %.1f s each\n", runs, seconds);
+    std::printf ("message thread CPU per wall second, %d runs of %.1f s each, window %s at scale %.2f\n", runs, seconds,
+                 open.editor->getScreenBounds().toString().toRawUTF8(), (double) hostScale);
     for (const bool playing : { true, false })
     {
         if (open.processor.playState.previewOn.load() != playing)
@@ -228,6 +237,7 @@ int fixedFrames (int frames, bool playing)
 {
     pelmora::Processor processor;
     EditorOnImage editor (processor);
+    editor.setScaleFactor (hostScale);
     editor.stopTimer();
     editor.imagePeer().paintPending();
     pelmora::test::FakeGroove groove (processor.playState, 124.0);
@@ -249,8 +259,8 @@ int fixedFrames (int frames, bool playing)
         for (const auto& r : repainted)
             area += (double) r.getWidth() * r.getHeight();
     }
-    std::printf ("%d frames %s (after 300 to settle): each repainted %.0f pixels in %.1f rectangles on average\n",
-                 frames, playing ? "playing" : "stopped", area / frames, rectangles / frames);
+    std::printf ("%d frames %s at scale %.2f (after 300 to settle): each repainted %.0f pixels in %.1f rectangles on average\n",
+                 frames, playing ? "playing" : "stopped", (double) hostScale, area / frames, rectangles / frames);
     return 0;
 }
 } // namespace
@@ -269,6 +279,7 @@ int main (int argc, char** argv)
     };
 
     pollingLoop = args.contains ("--polling");
+    hostScale = juce::jlimit (0.25f, 4.0f, (float) valueAfter ("--scale", 1.0));
     if (args.contains ("--frames"))
         return fixedFrames ((int) valueAfter ("--frames", 120), ! args.contains ("--stopped"));
     return realTime (valueAfter ("--seconds", 5.0), (int) valueAfter ("--runs", 5));

@@ -3,6 +3,9 @@
 // in a playing, high-energy state (and one with the transport stopped): the
 // tick, then the paint of the whole view, which redraws whatever the tick
 // changed into the view's own picture and copies that picture out.
+//
+// --scale=S paints the view into a window S times its size, as a screen of that
+// density (or a host's content scale) shows it: pelmora_stage_benchmark --scale=2
 #include "core/ParameterValues.h"
 #include "stage/StageView.h"
 #include "support/FakeGroove.h"
@@ -11,12 +14,32 @@
 #include <benchmark/benchmark.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <vector>
+
 namespace
 {
 constexpr int stageWidth = 1076;
 constexpr int stageHeight = 338;
 constexpr double frameMs = 1000.0 / 30.0;
 constexpr double bpm = 124.0;
+
+// Physical pixels per pixel of the view (--scale).
+float scale = 1.0f;
+
+// The window's pixels the view is painted into, at the scale.
+juce::Image windowPixels()
+{
+    return juce::Image (juce::Image::RGB, juce::roundToInt ((float) stageWidth * scale),
+                        juce::roundToInt ((float) stageHeight * scale), true);
+}
+
+void paintInto (pelmora::StageView& view, juce::Image& window)
+{
+    juce::Graphics g (window);
+    g.addTransform (juce::AffineTransform::scale (scale));
+    view.paintEntireComponent (g, true);
+    benchmark::DoNotOptimize (window.getPixelAt (window.getWidth() / 2, window.getHeight() / 2));
+}
 
 // The play state and the stage's parameters at their defaults, as the plug-in starts.
 struct Followed
@@ -58,13 +81,11 @@ void stageFrame (benchmark::State& state)
     for (int frame = 0; frame < 300; ++frame)
         view.tick (nextFrame());
 
-    juce::Image canvas (juce::Image::RGB, stageWidth, stageHeight, true);
+    auto window = windowPixels();
     for (auto _ : state)
     {
         view.tick (nextFrame());
-        juce::Graphics g (canvas);
-        view.paintEntireComponent (g, true);
-        benchmark::DoNotOptimize (canvas.getPixelAt (stageWidth / 2, stageHeight / 2));
+        paintInto (view, window);
     }
     state.counters["energy"] = view.animationState().energy;
 }
@@ -80,13 +101,11 @@ void stageFrameStopped (benchmark::State& state)
     for (int frame = 0; frame < 300; ++frame)
         view.tick (now += frameMs);
 
-    juce::Image canvas (juce::Image::RGB, stageWidth, stageHeight, true);
+    auto window = windowPixels();
     for (auto _ : state)
     {
         view.tick (now += frameMs);
-        juce::Graphics g (canvas);
-        view.paintEntireComponent (g, true);
-        benchmark::DoNotOptimize (canvas.getPixelAt (stageWidth / 2, stageHeight / 2));
+        paintInto (view, window);
     }
 }
 
@@ -116,9 +135,24 @@ BENCHMARK (stageFrameStopped)->Name ("stageFrameStoppedCounted")->Unit (benchmar
 int main (int argc, char** argv)
 {
     juce::ScopedJuceInitialiser_GUI juce;
+
+    // --scale=S is ours; the rest are Google Benchmark's
+    std::vector<char*> arguments;
+    for (int i = 0; i < argc; ++i)
+    {
+        const juce::String argument (argv[i]);
+        if (argument.startsWith ("--scale="))
+            scale = juce::jlimit (0.25f, 4.0f, argument.fromFirstOccurrenceOf ("=", false, false).getFloatValue());
+        else
+            arguments.push_back (argv[i]);
+    }
+    argc = (int) arguments.size();
+    argv = arguments.data();
+
     benchmark::Initialize (&argc, argv);
     if (benchmark::ReportUnrecognizedArguments (argc, argv))
         return 1;
+    benchmark::AddCustomContext ("scale", juce::String (scale).toStdString());
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;
