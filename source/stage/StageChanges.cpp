@@ -10,7 +10,7 @@ namespace
 // What every layer is drawn from.
 bool reachesEverywhere (const StageFrame& a, const StageFrame& b)
 {
-    return a.width != b.width || a.height != b.height || a.primary != b.primary || a.secondary != b.secondary
+    return a.width != b.width || a.height != b.height || a.scale != b.scale || a.primary != b.primary || a.secondary != b.secondary
         || a.playing != b.playing || a.calm != b.calm || a.partOn != b.partOn;
 }
 } // namespace

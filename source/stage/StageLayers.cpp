@@ -7,9 +7,9 @@
 
 namespace pelmora
 {
-Scenery::Scenery (int width, int height, const std::array<juce::Image, haze::numLayers>& hazeTextures,
+Scenery::Scenery (int width, int height, float scale, const std::array<juce::Image, haze::numLayers>& hazeTextures,
                   const std::vector<Dancer>& crowd)
-    : figures (crowdFigures::figuresOf (crowd, (float) height))
+    : figures (crowdFigures::figuresOf (crowd, (float) height, scale))
 {
     // every picture at least a pixel in size
     const int w = std::max (width, 1);
@@ -18,10 +18,10 @@ Scenery::Scenery (int width, int height, const std::array<juce::Image, haze::num
     venue = room::makeBackdrop (w, h);
     {
         juce::Graphics g (venue);
-        ledWall::drawFrame (g, (float) w, (float) h);
+        ledWall::drawFrame (g, (float) w, (float) h, scale);
     }
     glow = TintedMask (room::makeGlowMask (w, h));
-    truss = room::makeTruss (w, h);
+    truss = room::makeTruss (w, h, scale);
     vignette = SpreadMask (room::makeVignette (w, h));
     const auto hazeLayers = haze::makeLayers (hazeTextures, w, h);
     for (size_t i = 0; i < haze.size(); ++i)
@@ -74,9 +74,9 @@ const std::vector<Layer>& all()
 
         // the LED wall's cells
         { Stack::back,
-          [] (Canvas& c, Scenery&, const ShownFrame& f) { ledWall::drawCells (c, f.frame.width, f.frame.height, f.cells); },
+          [] (Canvas& c, Scenery&, const ShownFrame& f) { ledWall::drawCells (c, f.frame.width, f.frame.height, f.frame.scale, f.cells); },
           [] (Area& area, const Scenery&, const ShownFrame& a, const ShownFrame& b) {
-              area.push_back (ledWall::changedArea (a.cells, b.cells, b.frame.width, b.frame.height));
+              area.push_back (ledWall::changedArea (a.cells, b.cells, b.frame.width, b.frame.height, b.frame.scale));
           },
           nullptr },
 
@@ -141,21 +141,21 @@ const std::vector<Layer>& all()
 
         // the read-outs: the transport and the tempo at the top left, the bar and the beat at the top right
         { Stack::front,
-          [] (Canvas& c, Scenery&, const ShownFrame& f) { readOuts::drawStatus (c.g, f.status, f.frame.playing); },
+          [] (Canvas& c, Scenery&, const ShownFrame& f) { readOuts::drawStatus (c.g, f.status, f.frame.playing, f.frame.scale); },
           [] (Area& area, const Scenery&, const ShownFrame& a, const ShownFrame& b) {
               if (a.status != b.status)
-                  area.insert (area.end(), { readOuts::statusArea (a.status), readOuts::statusArea (b.status) });
+                  area.insert (area.end(), { readOuts::statusArea (a.status, a.frame.scale), readOuts::statusArea (b.status, b.frame.scale) });
           },
           nullptr },
 
         { Stack::front,
           [] (Canvas& c, Scenery&, const ShownFrame& f) {
               if (f.frame.playing)
-                  readOuts::drawBarBeat (c.g, f.barBeat, (int) f.frame.width);
+                  readOuts::drawBarBeat (c.g, f.barBeat, f.frame.width, f.frame.scale);
           },
           [] (Area& area, const Scenery&, const ShownFrame& a, const ShownFrame& b) {
               if (a.barBeat != b.barBeat)
-                  area.push_back (readOuts::barBeatArea ((int) b.frame.width));
+                  area.push_back (readOuts::barBeatArea (b.frame.width, b.frame.scale));
           },
           nullptr },
     };

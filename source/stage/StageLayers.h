@@ -21,12 +21,12 @@
 namespace pelmora
 {
 // What the stage's layers are drawn with besides the frame: the pictures and
-// the crowd's figures made once per view size, and the DJ's drawing, which
-// keeps its coverage from frame to frame.
+// the crowd's figures made once per picture size and scale (StageFrame), and
+// the DJ's drawing, which keeps its coverage from frame to frame.
 struct Scenery
 {
     Scenery() = default;
-    Scenery (int width, int height, const std::array<juce::Image, haze::numLayers>& hazeTextures,
+    Scenery (int width, int height, float scale, const std::array<juce::Image, haze::numLayers>& hazeTextures,
              const std::vector<Dancer>& crowd);
 
     juce::Image venue;                            // RGB: the wall, the floor and the LED wall's frame

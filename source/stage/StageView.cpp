@@ -5,6 +5,8 @@
 #include "StageChanges.h"
 #include "vocabulary/LoopLength.h"
 
+#include <cmath>
+
 namespace pelmora
 {
 namespace
@@ -49,8 +51,98 @@ StageInputs StageView::readInputs() const noexcept
 
 ShownFrame StageView::shownNow() const
 {
-    return ShownFrame (StageFrame::from (animation, (float) getWidth(), (float) getHeight()), statusText(), barBeatText(),
-                       scenery);
+    const auto picture = pictureBounds();
+    return ShownFrame (StageFrame::from (animation, (float) picture.getWidth(), (float) picture.getHeight(), scale),
+                       statusText(), barBeatText(), scenery);
+}
+
+namespace
+{
+bool isWhole (float scale) noexcept
+{
+    return std::abs (scale - std::round (scale)) < 1.0e-3f;
+}
+
+// A scale as the screen gives it, whole when it is within rounding of a whole number.
+float tidied (float scale) noexcept
+{
+    return isWhole (scale) ? std::max (std::round (scale), 1.0f) : juce::jlimit (0.25f, 8.0f, scale);
+}
+} // namespace
+
+juce::Rectangle<int> StageView::pictureBounds() const noexcept
+{
+    const auto w = std::max (getWidth(), 1), h = std::max (getHeight(), 1);
+    if (isWhole (scale))
+        return { w * (int) scale, h * (int) scale };
+    // a pixel more than the view covers, for the view's edge between two pixels
+    return { (int) std::ceil ((float) w * scale) + 1, (int) std::ceil ((float) h * scale) + 1 };
+}
+
+juce::Rectangle<int> StageView::inPicture (juce::Rectangle<int> viewArea) const noexcept
+{
+    if (isWhole (scale))
+        return viewArea * (int) scale;
+    // The view's pixels fall on the picture's between two of its pixels, and
+    // the copy to the screen lands on whole pixels: a pixel more on every side.
+    return juce::Rectangle<int>::leftTopRightBottom ((int) std::floor ((float) viewArea.getX() * scale) - 1,
+                                                     (int) std::floor ((float) viewArea.getY() * scale) - 1,
+                                                     (int) std::ceil ((float) viewArea.getRight() * scale) + 1,
+                                                     (int) std::ceil ((float) viewArea.getBottom() * scale) + 1);
+}
+
+juce::RectangleList<int> StageView::inPicture (const juce::RectangleList<int>& viewRegion) const
+{
+    if (scale == 1.0f)
+        return viewRegion;
+    juce::RectangleList<int> region;
+    for (const auto& r : viewRegion)
+        region.add (inPicture (r));
+    region.clipTo (pictureBounds());
+    return region;
+}
+
+juce::Rectangle<int> StageView::inView (juce::Rectangle<int> pictureArea) const noexcept
+{
+    if (scale == 1.0f)
+        return pictureArea;
+    const float margin = isWhole (scale) ? 0.0f : 1.0f;
+    return juce::Rectangle<int>::leftTopRightBottom ((int) std::floor (((float) pictureArea.getX() - margin) / scale),
+                                                     (int) std::floor (((float) pictureArea.getY() - margin) / scale),
+                                                     (int) std::ceil (((float) pictureArea.getRight() + margin) / scale),
+                                                     (int) std::ceil (((float) pictureArea.getBottom() + margin) / scale));
+}
+
+juce::AffineTransform StageView::placementOf (juce::Rectangle<int> pictureArea) const noexcept
+{
+    // Between two pixels, half a pixel back: the copy, which lands on whole
+    // pixels, then starts on the screen's pixel the view's edge lies in.
+    const float shift = isWhole (scale) ? 0.0f : -0.5f;
+    return juce::AffineTransform::translation ((float) pictureArea.getX() + shift, (float) pictureArea.getY() + shift)
+        .scaled (1.0f / scale);
+}
+
+float StageView::scaleOnScreen() const
+{
+    const auto* peer = getPeer();
+    return tidied (juce::Component::getApproximateScaleFactorForComponent (this)
+                   * (peer != nullptr ? (float) peer->getPlatformScaleFactor() : 1.0f));
+}
+
+void StageView::useScale (float newScale)
+{
+    scale = newScale;
+    rebuildScenery();
+}
+
+void StageView::rebuildScenery()
+{
+    const auto picture = pictureBounds();
+    crowd = buildCrowd ((float) picture.getWidth());
+    scenery = Scenery (picture.getWidth(), picture.getHeight(), scale, hazeTextures, crowd);
+    shown = shownNow();
+    staleRegion = getLocalBounds();
+    staleFront.clear();
 }
 
 void StageView::tick (double nowMs)
@@ -65,13 +157,15 @@ void StageView::tick (double nowMs)
 
     for (const auto& r : changed.allLayers)
     {
-        staleRegion.add (r);
-        repaint (r);
+        const auto area = inView (r);
+        staleRegion.add (area);
+        repaint (area);
     }
     for (const auto& r : changed.frontLayers)
     {
-        staleFront.add (r);
-        repaint (r);
+        const auto area = inView (r);
+        staleFront.add (area);
+        repaint (area);
     }
 }
 
@@ -83,10 +177,8 @@ void StageView::mouseUp (const juce::MouseEvent&)
 
 void StageView::resized()
 {
-    crowd = buildCrowd ((float) getWidth());
-    scenery = Scenery (getWidth(), getHeight(), hazeTextures, crowd);
-    shown = shownNow();
-    staleRegion = getLocalBounds();
+    scale = scaleOnScreen();
+    rebuildScenery();
 }
 
 juce::String StageView::statusText() const
@@ -103,20 +195,31 @@ juce::String StageView::barBeatText() const
 
 void StageView::paint (juce::Graphics& g)
 {
+    // what the screen's pixels are to the view's here: the density, the host's scale, a zoom
+    const auto scaleHere = tidied (g.getInternalContext().getPhysicalPixelScaleFactor());
+    if (std::abs (scaleHere - scale) > 1.0e-3f)
+    {
+        useScale (scaleHere);
+        repaint(); // all of the window's view, whatever this paint's clip holds
+    }
+
     const auto redrawn = redrawStaleRegion();
+    const juce::Graphics::ScopedSaveState saved (g);
     g.setOpacity (1.0f); // the picture is drawn with the alpha of whatever colour the context holds
+    // the picture's pixels land on the screen's, one for one: copied, never resampled
+    g.setImageResamplingQuality (juce::Graphics::lowResamplingQuality);
 
     // Through a clip of several rectangles the renderer cuts the picture's edge
     // table with every gap between them; when the clip lies within the part just
     // redrawn, that part is copied a rectangle at a time instead, each a plain copy.
     if (redrawn.isEmpty() || ! clipLiesWithin (g, redrawn))
     {
-        g.drawImageAt (framePicture, 0, 0);
+        g.drawImageTransformed (framePicture, placementOf (framePicture.getBounds()));
         return;
     }
 
-    for (const auto& r : redrawn)
-        g.drawImageAt (framePicture.getClippedImage (r), r.getX(), r.getY());
+    for (const auto& r : inPicture (redrawn))
+        g.drawImageTransformed (framePicture.getClippedImage (r), placementOf (r));
 }
 
 bool StageView::clipLiesWithin (juce::Graphics& g, const juce::RectangleList<int>& region)
@@ -131,17 +234,17 @@ bool StageView::clipLiesWithin (juce::Graphics& g, const juce::RectangleList<int
 
 juce::RectangleList<int> StageView::redrawStaleRegion()
 {
-    const auto bounds = getLocalBounds();
-    if (framePicture.getBounds() != bounds)
+    const auto picture = pictureBounds();
+    if (framePicture.getBounds() != picture)
     {
-        framePicture = juce::Image (juce::Image::RGB, std::max (bounds.getWidth(), 1), std::max (bounds.getHeight(), 1),
-                                    true, juce::SoftwareImageType());
-        staleRegion = bounds;
+        framePicture = juce::Image (juce::Image::RGB, picture.getWidth(), picture.getHeight(), true, juce::SoftwareImageType());
+        staleRegion = getLocalBounds();
         backLayersKept = false;
     }
 
-    staleRegion.clipTo (bounds);
-    staleFront.clipTo (bounds);
+    const auto view = getLocalBounds();
+    staleRegion.clipTo (view);
+    staleFront.clipTo (view);
     staleFront.subtract (staleRegion);
     if (! backLayersKept)
     {
@@ -151,9 +254,9 @@ juce::RectangleList<int> StageView::redrawStaleRegion()
 
     juce::RectangleList<int> redrawn;
     if (! staleRegion.isEmpty())
-        redrawAllLayers (staleRegion);
+        redrawAllLayers (inPicture (staleRegion));
     if (! staleFront.isEmpty())
-        redrawFrontLayers (staleFront);
+        redrawFrontLayers (inPicture (staleFront));
 
     redrawn.swapWith (staleRegion);
     for (const auto& r : staleFront)

@@ -2,7 +2,9 @@
 // image (partial repaints land in it as they do in a real window); a second,
 // identical view is drawn whole after every tick. Whatever changed must be in
 // the region the tick repainted, so the two pictures stay the same, while the
-// parts that did not change are left alone.
+// parts that did not change are left alone. Every test runs with the window at
+// the screen's scale of 1, at 2 (twice the density) and at 1.5, which puts the
+// view's edges between two of the screen's pixels.
 #include "StageTestSupport.h"
 #include "support/FakeGroove.h"
 #include "support/ImagePeer.h"
@@ -16,17 +18,19 @@ namespace
 {
 using namespace test;
 
-// A view drawn whole on every paint, for comparison.
+// A view drawn whole on every paint, for comparison, at the given scale.
 class WholeStageView : public StageView
 {
 public:
     using StageView::StageView;
 
-    juce::Image pictureNow()
+    juce::Image pictureNow (float windowScale)
     {
         resized(); // everything stale
-        juce::Image image (juce::Image::ARGB, getWidth(), getHeight(), true);
+        juce::Image image (juce::Image::ARGB, (int) std::ceil ((float) getWidth() * windowScale),
+                           (int) std::ceil ((float) getHeight() * windowScale), true);
         juce::Graphics g (image);
+        g.addTransform (juce::AffineTransform::scale (windowScale));
         paintEntireComponent (g, true);
         return image;
     }
@@ -58,17 +62,27 @@ double shareOf (const juce::RectangleList<int>& region, juce::Rectangle<int> vie
     return (double) area / ((double) view.getWidth() * view.getHeight());
 }
 
-class StageRepaint : public ::testing::Test
+class StageRepaint : public ::testing::TestWithParam<float>
 {
 protected:
     StageRepaint()
     {
         shown.setSize (stageWidth, stageHeight);
         whole.setSize (stageWidth, stageHeight);
-        shown.imagePeer().paintPending();
+        if (scale != 1.0f)
+            window = std::make_unique<ScaledImageWindow> (shown, scale);
+        peer().paintPending();
     }
 
-    ~StageRepaint() override { shown.removeFromDesktop(); }
+    ~StageRepaint() override
+    {
+        window.reset();
+        if (shown.getPeer() != nullptr)
+            shown.removeFromDesktop();
+    }
+
+    // The window the view is shown in: the view's own, or one holding it at the scale.
+    ImagePeer& peer() { return window != nullptr ? window->imagePeer() : shown.imagePeer(); }
 
     // Ticks both views; returns the share of the view the tick repainted.
     double tickBoth()
@@ -76,13 +90,14 @@ protected:
         now += frameMs;
         shown.tick (now);
         whole.tick (now);
-        const auto repainted = shown.imagePeer().paintPending();
-        return shareOf (repainted, shown.getLocalBounds());
+        const auto repainted = peer().paintPending();
+        return shareOf (repainted, peer().picture().getBounds());
     }
 
     void expectSamePictures (const char* when)
     {
-        EXPECT_EQ (differingPixels (shown.imagePeer().picture(), whole.pictureNow()), 0) << when << " at " << now << " ms";
+        EXPECT_EQ (differingPixels (peer().picture(), whole.pictureNow (scale)), 0)
+            << when << " at " << now << " ms, scale " << scale;
     }
 
     // Plays the groove for the given number of frames.
@@ -98,14 +113,16 @@ protected:
         }
     }
 
+    const float scale = GetParam();
     Processor processor;
     OnImagePeer<StageView> shown { sourceOf (processor) };
     WholeStageView whole { sourceOf (processor) };
     test::FakeGroove groove { processor.playState, 124.0 };
+    std::unique_ptr<ScaledImageWindow> window;
     double now = 0.0;
 };
 
-TEST_F (StageRepaint, EveryChangeLandsInTheRepaintedRegion)
+TEST_P (StageRepaint, EveryChangeLandsInTheRepaintedRegion)
 {
     for (int i = 0; i < 20; ++i)
         tickBoth();
@@ -130,7 +147,7 @@ TEST_F (StageRepaint, EveryChangeLandsInTheRepaintedRegion)
     expectSamePictures ("stopped");
 }
 
-TEST_F (StageRepaint, StoppedRoomRepaintsOnlyWhatDrifts)
+TEST_P (StageRepaint, StoppedRoomRepaintsOnlyWhatDrifts)
 {
     // Long enough after opening for the energy to have no visible effect left.
     for (int i = 0; i < 30; ++i)
@@ -151,13 +168,13 @@ TEST_F (StageRepaint, StoppedRoomRepaintsOnlyWhatDrifts)
     EXPECT_LT (largest, 1.0) << "never the whole view";
 
     // the status pill at the top left shows the same text all the time
-    const auto pill = juce::Rectangle<int> (14, 14, 100, 18);
+    const auto pill = (juce::Rectangle<float> (14, 14, 100, 18) * scale).getSmallestIntegerContainer();
     now += frameMs;
     shown.tick (now);
-    EXPECT_FALSE (shown.imagePeer().pendingRegion().intersects (pill));
+    EXPECT_FALSE (peer().pendingRegion().intersects (pill));
 }
 
-TEST_F (StageRepaint, AreasTheWindowAsksForArePaintedToo)
+TEST_P (StageRepaint, AreasTheWindowAsksForArePaintedToo)
 {
     // The window may ask for parts the view did not change (uncovered by another
     // window, say), alone or together with what a tick changed.
@@ -166,7 +183,7 @@ TEST_F (StageRepaint, AreasTheWindowAsksForArePaintedToo)
     const juce::Rectangle<int> corner (0, 0, 120, 60), strip (300, 200, 400, 30);
 
     shown.repaint (corner);
-    shown.imagePeer().paintPending();
+    peer().paintPending();
     expectSamePictures ("the corner alone");
 
     for (int i = 0; i < 40; ++i)
@@ -175,16 +192,22 @@ TEST_F (StageRepaint, AreasTheWindowAsksForArePaintedToo)
         shown.tick (now);
         whole.tick (now);
         shown.repaint (i % 2 == 0 ? corner : strip);
-        shown.imagePeer().paintPending();
+        peer().paintPending();
     }
     expectSamePictures ("with ticks");
 }
 
-TEST_F (StageRepaint, ATickThatMovesNothingRepaintsNothing)
+TEST_P (StageRepaint, ATickThatMovesNothingRepaintsNothing)
 {
     play (40);
     shown.tick (now); // the same time again
-    EXPECT_TRUE (shown.imagePeer().pendingRegion().isEmpty());
+    EXPECT_TRUE (peer().pendingRegion().isEmpty());
 }
+std::string scaleName (const ::testing::TestParamInfo<float>& info)
+{
+    return "at_" + std::to_string (juce::roundToInt (info.param * 100.0f));
+}
+
+INSTANTIATE_TEST_SUITE_P (Scales, StageRepaint, ::testing::Values (1.0f, 2.0f, 1.5f), scaleName);
 } // namespace
 } // namespace pelmora

@@ -1,5 +1,7 @@
 #include "ImagePeer.h"
 
+#include <juce_audio_processors/juce_audio_processors.h>
+
 namespace pelmora
 {
 ImagePeer::ImagePeer (juce::Component& c, int windowStyle)
@@ -47,5 +49,34 @@ juce::RectangleList<int> ImagePeer::paintPending()
     juce::LowLevelGraphicsSoftwareRenderer context (image, {}, region);
     handlePaint (context);
     return region;
+}
+ScaledImageWindow::ScaledImageWindow (juce::Component& c, float scale) : content (c)
+{
+    setOpaque (c.isOpaque());
+    if (auto* editor = dynamic_cast<juce::AudioProcessorEditor*> (&c))
+        editor->setScaleFactor (scale);
+    else
+        c.setTransform (juce::AffineTransform::scale (scale));
+    c.setTopLeftPosition (0, 0);
+    addAndMakeVisible (c);
+    fitContent();
+}
+
+ScaledImageWindow::~ScaledImageWindow()
+{
+    if (getPeer() != nullptr)
+        removeFromDesktop();
+    removeChildComponent (&content);
+}
+
+void ScaledImageWindow::childBoundsChanged (juce::Component*)
+{
+    fitContent();
+}
+
+void ScaledImageWindow::fitContent()
+{
+    const auto shown = content.getBoundsInParent();
+    setSize (shown.getRight(), shown.getBottom());
 }
 } // namespace pelmora

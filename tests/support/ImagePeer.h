@@ -79,4 +79,25 @@ public:
 protected:
     juce::ComponentPeer* createNewPeer (int windowStyle, void*) override { return new ImagePeer (*this, windowStyle); }
 };
+
+// A window on an ImagePeer holding one component at a scale, as a host's window
+// holds a plug-in's editor at its content scale: the component keeps its own
+// size, the window is that size times the scale, and the component's pixels
+// are the window's. An editor gets the scale as a host gives it
+// (setScaleFactor), any other component as a transform. (Put on the desktop
+// with a transform of its own, a component has its repaints scaled twice by
+// JUCE 7.0.5; a host never does that.)
+class ScaledImageWindow : public OnImagePeer<juce::Component>
+{
+public:
+    ScaledImageWindow (juce::Component& content, float scale);
+    ~ScaledImageWindow() override;
+
+    void childBoundsChanged (juce::Component*) override;
+
+private:
+    void fitContent();
+
+    juce::Component& content;
+};
 } // namespace pelmora

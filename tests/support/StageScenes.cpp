@@ -7,6 +7,9 @@
 #include "stage/StageView.h"
 #include "vocabulary/ParameterIds.h"
 
+#include <cmath>
+#include <memory>
+
 namespace pelmora::stageScenes
 {
 namespace
@@ -23,22 +26,29 @@ void setPlainValue (Processor& processor, const char* id, float plainValue)
 }
 
 // Ticks a view (or an editor's stage) on the 30 Hz frame clock and, when asked
-// to, paints the window after every tick the way a native window would.
+// to, paints the window after every tick the way a native window would. At a
+// scale the window is that many times larger: an editor as a host's content
+// scale makes it, any other component by a transform of its own.
 template <typename Shown>
 class Run
 {
 public:
-    Run (Shown& c, StageView& s, Painting p) : component (c), stage (s), painting (p)
+    Run (Shown& c, StageView& s, const Rendering& r) : component (c), stage (s), painting (r.painting), scale (r.scale)
     {
+        if (scale != 1.0f)
+            window = std::make_unique<ScaledImageWindow> (component, scale);
         if (painting == Painting::everyFrame)
-            component.imagePeer();
+            peer();
     }
 
     ~Run()
     {
+        window.reset();
         if (component.getPeer() != nullptr)
             component.removeFromDesktop();
     }
+
+    ImagePeer& peer() { return window != nullptr ? window->imagePeer() : component.imagePeer(); }
 
     // Runs the given number of frames, calling beforeTick (now) before each.
     template <typename BeforeTick>
@@ -50,7 +60,7 @@ public:
             beforeTick (now);
             stage.tick (now);
             if (painting == Painting::everyFrame)
-                component.imagePeer().paintPending();
+                peer().paintPending();
         }
     }
 
@@ -63,11 +73,14 @@ public:
     {
         if (painting == Painting::everyFrame)
         {
-            component.imagePeer().paintPending();
-            return component.imagePeer().picture().createCopy();
+            peer().paintPending();
+            return peer().picture().createCopy();
         }
-        juce::Image image (juce::Image::ARGB, component.getWidth(), component.getHeight(), true);
+        // the window's pixels: every one the component touches, as a host's window sizes itself
+        juce::Image image (juce::Image::ARGB, (int) std::ceil ((float) component.getWidth() * scale),
+                           (int) std::ceil ((float) component.getHeight() * scale), true);
         juce::Graphics g (image);
+        g.addTransform (juce::AffineTransform::scale (scale));
         component.paintEntireComponent (g, true);
         return image;
     }
@@ -78,6 +91,8 @@ private:
     Shown& component;
     StageView& stage;
     Painting painting;
+    float scale;
+    std::unique_ptr<ScaledImageWindow> window;
 };
 
 using ShownStage = OnImagePeer<StageView>;
@@ -89,8 +104,8 @@ struct StageScene
     ShownStage view { StageSource::of (processor.playState, processor.parameters) };
     Run<ShownStage> run;
 
-    StageScene (Painting painting, int width = stageWidth, int height = stageHeight)
-        : run ((view.setSize (width, height), view), view, painting)
+    StageScene (const Rendering& rendering, int width = stageWidth, int height = stageHeight)
+        : run ((view.setSize (width, height), view), view, rendering)
     {
     }
 };
@@ -109,26 +124,26 @@ juce::Image playUpToAHitOfEveryPart (StageScene& s, test::FakeGroove& groove, in
 
 // Preview at full energy with full lights, at the moment all four parts hit:
 // the clap's flash, the lasers, the raised arms and the second colour scene.
-juce::Image previewFull (Painting painting)
+juce::Image previewFull (const Rendering& rendering)
 {
-    StageScene s (painting);
+    StageScene s (rendering);
     test::FakeGroove groove (s.processor.playState, 124.0);
     return playUpToAHitOfEveryPart (s, groove, 225);
 }
 
 // A view that has never played: the room drifting on its own.
-juce::Image idle (Painting painting)
+juce::Image idle (const Rendering& rendering)
 {
-    StageScene s (painting);
+    StageScene s (rendering);
     s.run.idle (120);
     return s.run.picture();
 }
 
 // Stopped a second after six seconds of play: the energy falling, the colours
 // of the chord where it stopped.
-juce::Image afterStop (Painting painting)
+juce::Image afterStop (const Rendering& rendering)
 {
-    StageScene s (painting);
+    StageScene s (rendering);
     test::FakeGroove groove (s.processor.playState, 124.0);
     s.run.frames (180, [&] (double now) { groove.play (now); });
     groove.stop();
@@ -137,9 +152,9 @@ juce::Image afterStop (Painting painting)
 }
 
 // The host playing at 123.6 BPM with the calm lights, every part hitting.
-juce::Image hostCalm (Painting painting)
+juce::Image hostCalm (const Rendering& rendering)
 {
-    StageScene s (painting);
+    StageScene s (rendering);
     setPlainValue (s.processor, ids::lights, 1.0f);
     test::FakeGroove groove (s.processor.playState, 123.6, true);
     return playUpToAHitOfEveryPart (s, groove, 240);
@@ -147,9 +162,9 @@ juce::Image hostCalm (Painting painting)
 
 // Another progression and the hats off: the light colours a third of a second
 // into the fade from one chord's scene to the next, between two beats.
-juce::Image chordFade (Painting painting)
+juce::Image chordFade (const Rendering& rendering)
 {
-    StageScene s (painting);
+    StageScene s (rendering);
     setPlainValue (s.processor, ids::chords, 2.0f);
     setPlainValue (s.processor, ids::hatsOn, 0.0f);
     test::FakeGroove groove (s.processor.playState, 124.0);
@@ -160,9 +175,9 @@ juce::Image chordFade (Painting painting)
 
 // Played at the editor's size, then resized smaller and played on with the
 // clap and the stabs off: every cached picture rebuilt at the new size.
-juce::Image resized (Painting painting)
+juce::Image resized (const Rendering& rendering)
 {
-    StageScene s (painting);
+    StageScene s (rendering);
     test::FakeGroove groove (s.processor.playState, 128.0);
     s.run.frames (90, [&] (double now) { groove.play (now); });
     s.view.setSize (820, 300);
@@ -178,16 +193,16 @@ struct EditorScene
     ShownEditor editor { processor };
     Run<ShownEditor> run;
 
-    explicit EditorScene (Painting painting) : run (editor, editor.stage, painting)
+    explicit EditorScene (const Rendering& rendering) : run (editor, editor.stage, rendering)
     {
         editor.stopTimer(); // the scene's own frame clock drives the stage
     }
 };
 
 // The whole window during a preview: STOP on the transport button, the meter lit.
-juce::Image editorPreview (Painting painting)
+juce::Image editorPreview (const Rendering& rendering)
 {
-    EditorScene s (painting);
+    EditorScene s (rendering);
     s.processor.playState.previewOn = true;
     test::FakeGroove groove (s.processor.playState, 124.0);
     s.run.frames (200, [&] (double now) {
@@ -199,9 +214,9 @@ juce::Image editorPreview (Painting painting)
 }
 
 // The whole window as it opens, the stage idle for two seconds.
-juce::Image editorStopped (Painting painting)
+juce::Image editorStopped (const Rendering& rendering)
 {
-    EditorScene s (painting);
+    EditorScene s (rendering);
     s.run.frames (60, [&] (double) {
         s.editor.updateTransportLabel();
         s.editor.meter.setLevel (0.0f);

@@ -17,10 +17,19 @@ enum class Painting
     everyFrame     // a paint after every tick, as a window repaints, into one canvas
 };
 
+// How a scene is rendered: its painting, and the screen's pixels to a pixel of
+// the window (2 on a screen of twice the density, or at a host's content scale
+// of 2); the picture has the screen's pixels.
+struct Rendering
+{
+    Painting painting = Painting::lastFrameOnly;
+    float scale = 1.0f;
+};
+
 struct Scene
 {
     const char* name;
-    juce::Image (*render) (Painting painting);
+    juce::Image (*render) (const Rendering& rendering);
 };
 
 const std::vector<Scene>& all();

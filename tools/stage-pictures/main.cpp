@@ -1,7 +1,8 @@
 // pelmora-stage-pictures: renders the stage and the editor in their fixed scenes
 // and writes one PNG per scene into the given folder (the reference pictures
-// the stage's tests compare against live in tests/stage/reference).
-// Run under a display: xvfb-run -a build/tools/pelmora-stage-pictures <folder> [scene...]
+// the stage's tests compare against live in tests/stage/reference). --scale S
+// renders them as a screen of S times the density shows them.
+// Run under a display: xvfb-run -a build/tools/pelmora-stage-pictures [--scale S] <folder> [scene...]
 #include "support/StageScenes.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -10,23 +11,32 @@
 
 int main (int argc, char** argv)
 {
-    if (argc < 2)
+    juce::StringArray arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments.add (juce::String::fromUTF8 (argv[i]));
+
+    float scale = 1.0f;
+    if (arguments.size() >= 2 && arguments[0] == "--scale")
     {
-        std::cerr << "usage: pelmora-stage-pictures <folder> [scene...]\n";
+        scale = juce::jlimit (0.5f, 4.0f, arguments[1].getFloatValue());
+        arguments.removeRange (0, 2);
+    }
+
+    if (arguments.isEmpty())
+    {
+        std::cerr << "usage: pelmora-stage-pictures [--scale S] <folder> [scene...]\n";
         return 2;
     }
 
     juce::ScopedJuceInitialiser_GUI juce;
-    const auto folder = juce::File::getCurrentWorkingDirectory().getChildFile (juce::String::fromUTF8 (argv[1]));
+    const auto folder = juce::File::getCurrentWorkingDirectory().getChildFile (arguments[0]);
     if (! folder.createDirectory())
     {
         std::cerr << "pelmora-stage-pictures: cannot create " << folder.getFullPathName() << "\n";
         return 1;
     }
 
-    juce::StringArray wanted;
-    for (int i = 2; i < argc; ++i)
-        wanted.add (juce::String::fromUTF8 (argv[i]));
+    const juce::StringArray wanted (arguments.begin() + 1, arguments.size() - 1);
 
     for (const auto& scene : pelmora::stageScenes::all())
     {
@@ -34,7 +44,7 @@ int main (int argc, char** argv)
             continue;
 
         // every scene is opaque: no alpha channel in the file
-        const auto image = scene.render (pelmora::stageScenes::Painting::lastFrameOnly).convertedToFormat (juce::Image::RGB);
+        const auto image = scene.render ({ pelmora::stageScenes::Painting::lastFrameOnly, scale }).convertedToFormat (juce::Image::RGB);
         auto file = folder.getChildFile (juce::String (scene.name) + ".png");
         file.deleteFile();
         juce::FileOutputStream out (file);

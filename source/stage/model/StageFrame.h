@@ -8,11 +8,18 @@
 
 namespace pelmora
 {
-// Everything one frame of the stage is drawn from: the view's size and the
-// animation values of the last tick.
+// Everything one frame of the stage is drawn from: the size of the picture it
+// is drawn into and the animation values of the last tick.
+//
+// The picture has the screen's own pixels: on a screen of twice the density
+// (or a host's content scale of 2) it is twice the view's width and height, and
+// everything is drawn in its place there, sharp. The room's shapes follow the
+// picture's size; what the stage draws in pixels (line widths, the read-outs'
+// text and pills, the truss's bars, the lamps) is scale times as many.
 struct StageFrame
 {
-    float width = 0.0f, height = 0.0f;     // the view's size in pixels
+    float width = 0.0f, height = 0.0f;     // the picture's size in pixels
+    float scale = 1.0f;                    // its pixels to a pixel of the view
     juce::Colour primary, secondary;       // the light colours now
     float energy = 0.0f;                   // how lively the room is, 0..1
     std::array<float, numParts> pulse {};  // each part's hit, 1 on a note, decaying
@@ -26,11 +33,12 @@ struct StageFrame
 
     static constexpr size_t kick = kickPart, clap = clapPart, hats = hatsPart, stabs = stabsPart;
 
-    static StageFrame from (const StageAnimation& animation, float viewWidth, float viewHeight) noexcept
+    static StageFrame from (const StageAnimation& animation, float pictureWidth, float pictureHeight, float pixelScale = 1.0f) noexcept
     {
         StageFrame f;
-        f.width = viewWidth;
-        f.height = viewHeight;
+        f.width = pictureWidth;
+        f.height = pictureHeight;
+        f.scale = pixelScale;
         f.primary = animation.primaryColour();
         f.secondary = animation.secondaryColour();
         f.energy = animation.energy;

@@ -37,12 +37,12 @@ float groundLine (float viewHeight, int row)
     return share[juce::jlimit (0, 2, row)] * viewHeight;
 }
 
-std::vector<DancerFigure> figuresOf (const std::vector<Dancer>& crowd, float viewHeight)
+std::vector<DancerFigure> figuresOf (const std::vector<Dancer>& crowd, float viewHeight, float scale)
 {
     std::vector<DancerFigure> figures;
     figures.reserve (crowd.size());
     for (const auto& dancer : crowd)
-        figures.emplace_back (dancer, viewHeight);
+        figures.emplace_back (dancer, viewHeight, scale);
     return figures;
 }
 

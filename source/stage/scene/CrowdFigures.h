@@ -18,8 +18,9 @@ namespace crowdFigures
 // The y of the ground line of a row of the crowd (0 back, 2 front).
 float groundLine (float viewHeight, int row);
 
-// The crowd's figures at the view's height, in the crowd's order (back row first).
-std::vector<DancerFigure> figuresOf (const std::vector<Dancer>& crowd, float viewHeight);
+// The crowd's figures at the picture's height and scale (StageFrame), in the
+// crowd's order (back row first).
+std::vector<DancerFigure> figuresOf (const std::vector<Dancer>& crowd, float viewHeight, float scale);
 
 // The colours of the three rows in a frame: each row's body, and its rims of
 // light along the top and either upper side.

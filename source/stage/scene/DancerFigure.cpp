@@ -35,9 +35,10 @@ void addHair (juce::Path& figure, int style, float hx, float hy, float hr, float
 constexpr int ponytailStyle = 4;
 } // namespace
 
-DancerFigure::DancerFigure (const Dancer& dancer, float viewHeight)
+DancerFigure::DancerFigure (const Dancer& dancer, float viewHeight, float scale)
     : who (dancer),
       u (viewHeight * dancer.scale / 420.0f),
+      pixel (scale),
       restX (dancer.x),
       shoulderY (crowdFigures::groundLine (viewHeight, dancer.row) - 6.0f * u),
       halfWidth (34.0f * u * dancer.width)
@@ -48,7 +49,7 @@ DancerFigure::DancerFigure (const Dancer& dancer, float viewHeight)
 
     // The body runs past the lower edge however high it bounces.
     juce::Path body;
-    figurePaths::addTorso (body, restX, halfWidth, shoulderY, viewHeight + 80.0f, 12.0f * u, 0.5f, 1.5f * u);
+    figurePaths::addTorso (body, restX, halfWidth, shoulderY, viewHeight + 80.0f * pixel, 12.0f * u, 0.5f, 1.5f * u);
     torso = FigurePart (body, offsets);
 
     juce::Path neckPath;
@@ -71,7 +72,7 @@ DancerFigure::DancerFigure (const Dancer& dancer, float viewHeight)
 FigurePart::RimOffsets DancerFigure::rimOffsets() const noexcept
 {
     // light along the top and the upper sides
-    const float o = std::max (0.7f * u, 1.0f) * 1.3f;
+    const float o = std::max (0.7f * u, pixel) * 1.3f;
     return { juce::Point<float> (0.0f, -o), juce::Point<float> (-0.8f * o, -0.3f * o), juce::Point<float> (0.8f * o, -0.3f * o) };
 }
 

@@ -28,7 +28,8 @@ struct DancerPlacement
 class DancerFigure
 {
 public:
-    DancerFigure (const Dancer& dancer, float viewHeight);
+    // viewHeight is the picture's height, scale its pixels to a pixel of the view (StageFrame).
+    DancerFigure (const Dancer& dancer, float viewHeight, float scale);
 
     DancerPlacement placementIn (const StageFrame& frame) const;
 
@@ -68,7 +69,8 @@ private:
     std::optional<juce::Point<float>> restingPhoneHand (const ArmPose& pose) const;
 
     Dancer who;
-    float u = 1.0f; // view height * scale / 420
+    float u = 1.0f;     // view height * scale / 420
+    float pixel = 1.0f; // the picture's pixels to a pixel of the view
     float restX = 0.0f, shoulderY = 0.0f, halfWidth = 0.0f;
     FigurePart torso, neck, head, ponytail;
     mutable std::vector<Arms> arms; // the poses taken lately, the latest last

@@ -97,7 +97,7 @@ juce::Path makeFigure (const Pose& p, const Booth& b)
     const float hw = 46.0f * s;
 
     juce::Path figure;
-    figurePaths::addTorso (figure, cx, hw, p.shoulderY, b.deskTop + 20.0f, 12.0f * s, 0.55f, 2.0f * s);
+    figurePaths::addTorso (figure, cx, hw, p.shoulderY, b.deskTop + 20.0f * p.scale, 12.0f * s, 0.55f, 2.0f * s);
     figure.addRectangle (cx - 6.0f * s + 0.3f * lean, p.headY + 8.0f * s, 12.0f * s, p.shoulderY - p.headY);
     figure.addEllipse (cx - 14.0f * s + lean, p.headY - 16.0f * s, 28.0f * s, 32.0f * s);
 
@@ -111,51 +111,52 @@ juce::Path makeFigure (const Pose& p, const Booth& b)
     figure.addEllipse (cx + 12.0f * s + lean, p.headY - 4.0f * s, 9.0f * s, 14.0f * s);
 
     addArm (figure, s, { cx - 0.8f * hw, p.shoulderY + 8.0f * s }, { cx - 1.25f * hw, p.shoulderY + 34.0f * s },
-            { cx - 78.0f * s + p.swing, b.deskTop - 3.0f });
+            { cx - 78.0f * s + p.swing, b.deskTop - 3.0f * p.scale });
 
     if (p.armRaised)
         addArm (figure, s, { cx + 0.8f * hw, p.shoulderY + 6.0f * s }, { cx + 1.35f * hw, p.shoulderY - 22.0f * s },
                 { cx + 1.15f * hw, p.shoulderY - 70.0f * s + p.raisedLift });
     else
         addArm (figure, s, { cx + 0.8f * hw, p.shoulderY + 8.0f * s }, { cx + 1.2f * hw, p.shoulderY + 36.0f * s },
-                { cx + 30.0f * s + p.drift, b.deskTop - 3.0f });
+                { cx + 30.0f * s + p.drift, b.deskTop - 3.0f * p.scale });
     return figure;
 }
 
 void drawFigure (Canvas& canvas, Silhouette& figureDrawing, const Pose& p, const Booth& b)
 {
     // A thin rim of light on the left, right and top, then the dark silhouette over it.
-    figureDrawing.draw (canvas, makeFigure (p, b), { { { -1.6f, 0.0f }, p.rim }, { { 1.6f, 0.0f }, p.rim }, { { 0.0f, -1.8f }, p.rim } },
+    const float side = 1.6f * p.scale, top = 1.8f * p.scale;
+    figureDrawing.draw (canvas, makeFigure (p, b), { { { -side, 0.0f }, p.rim }, { { side, 0.0f }, p.rim }, { { 0.0f, -top }, p.rim } },
                         djSilhouette, { -0x4000, -0x4000, 0x8000, 0x8000 });
 }
 
 void drawDesk (juce::Graphics& g, const Pose& p, const Booth& b)
 {
-    const float s = b.s;
-    const float top = b.deskTop + 4.0f;
+    const float s = b.s, px = p.scale;
+    const float top = b.deskTop + 4.0f * px;
     const float left = b.cx - 140.0f * s;
     const float width = 280.0f * s;
-    const float height = 0.585f * p.height - b.deskTop - 4.0f; // down to the floor line
+    const float height = 0.585f * p.height - b.deskTop - 4.0f * px; // down to the floor line
 
     g.setGradientFill (juce::ColourGradient::vertical (deskFrontTop, top, deskFrontBottom, top + height));
     g.fillRect (juce::Rectangle<float> (left, top, width, height));
 
     g.setColour (deskSlab);
-    const juce::Rectangle<float> slab (b.cx - 150.0f * s, b.deskTop - 4.0f, 300.0f * s, 8.0f);
-    drawWithin (g, slab, [&] { g.fillRoundedRectangle (slab, 2.0f); });
+    const juce::Rectangle<float> slab (b.cx - 150.0f * s, b.deskTop - 4.0f * px, 300.0f * s, 8.0f * px);
+    drawWithin (g, slab, [&] { g.fillRoundedRectangle (slab, 2.0f * px); });
 
     g.setColour (p.kickLine);
-    g.fillRect (juce::Rectangle<float> (left, top + 3.0f, width, 2.0f));
+    g.fillRect (juce::Rectangle<float> (left, top + 3.0f * px, width, 2.0f * px));
 
     g.setColour (juce::Colours::white.withAlpha (0.16f));
     g.setFont (theme::captionFont (9.0f * s));
-    g.drawText ("TWK PELMORA", juce::Rectangle<float> (left, top + 8.0f, width, std::max (height - 8.0f, 0.0f)),
+    g.drawText ("TWK PELMORA", juce::Rectangle<float> (left, top + 8.0f * px, width, std::max (height - 8.0f * px, 0.0f)),
                 juce::Justification::centred, false);
 }
 
 void drawDecks (juce::Graphics& g, const Pose& p, const Booth& b)
 {
-    const float s = b.s;
+    const float s = b.s, px = p.scale;
     const float deckOffsets[] = { -88.0f, 88.0f };
     for (size_t i = 0; i < 2; ++i)
     {
@@ -163,33 +164,33 @@ void drawDecks (juce::Graphics& g, const Pose& p, const Booth& b)
 
         const juce::Rectangle<float> deck (dx - 30.0f * s, dy - 7.0f * s, 60.0f * s, 14.0f * s);
         const juce::Rectangle<float> ring (dx - 27.0f * s, dy - 5.5f * s, 54.0f * s, 11.0f * s);
-        drawWithin (g, deck.getUnion (ring).expanded (1.0f), [&] {
+        drawWithin (g, deck.getUnion (ring).expanded (px), [&] {
             g.setColour (platter);
             g.fillEllipse (deck);
 
             g.setColour (p.ring);
-            g.drawEllipse (ring, 1.3f);
+            g.drawEllipse (ring, 1.3f * px);
         });
 
         g.setColour (juce::Colours::white.withAlpha (0.7f));
-        const auto marker = juce::Rectangle<float> (3.0f, 3.0f).withCentre (p.markers[i]);
+        const auto marker = juce::Rectangle<float> (3.0f * px, 3.0f * px).withCentre (p.markers[i]);
         drawWithin (g, marker, [&] { g.fillEllipse (marker); });
     }
 }
 
 void drawMixer (juce::Graphics& g, const Pose& p, const Booth& b)
 {
-    const float s = b.s;
+    const float s = b.s, px = p.scale;
     g.setColour (mixer);
     const juce::Rectangle<float> mixerTop (b.cx - 26.0f * s, b.deskTop - 12.0f * s, 52.0f * s, 10.0f * s);
-    drawWithin (g, mixerTop, [&] { g.fillRoundedRectangle (mixerTop, 2.0f); });
+    drawWithin (g, mixerTop, [&] { g.fillRoundedRectangle (mixerTop, 2.0f * px); });
 
     for (size_t i = 0; i < p.levels.size(); ++i)
     {
         const float level = p.levels[i];
         g.setColour ((level > 0.75f ? theme::accent : theme::green).withAlpha (0.6f * level + 0.4f));
         g.fillRect (juce::Rectangle<float> (b.cx - 18.0f * s + 10.0f * s * (float) i, b.deskTop - 4.0f * s - 6.0f * s * level,
-                                            5.0f * s, 6.0f * s * level + 1.0f));
+                                            5.0f * s, 6.0f * s * level + px));
     }
 }
 } // namespace
@@ -199,6 +200,7 @@ Pose poseOf (const StageFrame& f)
     Pose p;
     p.width = f.width;
     p.height = f.height;
+    p.scale = f.scale;
     p.playing = f.playing;
     p.rim = f.primary.interpolatedWith (juce::Colours::white, 0.3f).withAlpha (0.3f * f.energy + 0.55f);
 
@@ -220,8 +222,8 @@ juce::Rectangle<float> bounds (const Pose& pose)
     const float s = booth.s;
 
     // the figure with its rims either side and above, and the desk with its decks and mixer
-    const auto figure = makeFigure (pose, booth).getBounds().expanded (1.6f, 1.8f);
-    const auto desk = juce::Rectangle<float>::leftTopRightBottom (booth.cx - 150.0f * s, booth.deskTop - std::max (13.0f * s, 4.0f),
+    const auto figure = makeFigure (pose, booth).getBounds().expanded (1.6f * pose.scale, 1.8f * pose.scale);
+    const auto desk = juce::Rectangle<float>::leftTopRightBottom (booth.cx - 150.0f * s, booth.deskTop - std::max (13.0f * s, 4.0f * pose.scale),
                                                                   booth.cx + 150.0f * s, 0.585f * pose.height);
     return figure.getUnion (desk).expanded (2.0f);
 }

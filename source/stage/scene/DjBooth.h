@@ -14,7 +14,8 @@ namespace djBooth
 // on whole pixels: two frames with the same pose draw the same booth.
 struct Pose
 {
-    float width = 0.0f, height = 0.0f;                 // the view's size
+    float width = 0.0f, height = 0.0f;                 // the picture's size
+    float scale = 1.0f;                                // its pixels to a pixel of the view
     float shoulderY = 0.0f, headY = 0.0f, lean = 0.0f; // the DJ bobbing and leaning
     float swing = 0.0f;                                // the left hand on the deck
     bool armRaised = false;                            // the right arm up, late in a phrase

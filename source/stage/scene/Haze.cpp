@@ -11,7 +11,7 @@ constexpr int blobsPerTexture = 70;
 constexpr float maxExtraRadius[numLayers] = { 120.0f, 80.0f };
 constexpr float heightShare[numLayers] = { 0.62f, 0.55f };
 constexpr float topShare[numLayers] = { 0.16f, 0.48f };
-constexpr double driftSpeed[numLayers] = { 9.0, -14.0 }; // pixels a second at no energy, to the right
+constexpr double driftSpeed[numLayers] = { 9.0, -14.0 }; // pixels of the view a second at no energy, to the right
 
 // A flattened soft blob, drawn once per tile position so the texture wraps without a seam.
 void drawBlob (juce::Graphics& g, float cx, float cy, float radius, float alpha)
@@ -72,7 +72,7 @@ std::array<juce::Image, numLayers> makeLayers (const std::array<juce::Image, num
 Placement placementOf (const StageFrame& f, int layer, int layerWidth)
 {
     // Whole-pixel drift, so the tiles are blitted without resampling.
-    const double speed = driftSpeed[layer];
+    const double speed = driftSpeed[layer] * (double) f.scale;
     const int offset = layerWidth > 0 ? (int) std::fmod (speed * f.time * ((double) f.energy + 0.6), (double) layerWidth) : 0;
 
     Placement placement;

@@ -15,9 +15,12 @@ constexpr double stoppedSteps = 10.0; // a second
 struct Wall
 {
     float x0, y0, width, height;
+    float gap;    // between two cells
+    float border; // of the frame around them
 
-    Wall (float viewWidth, float viewHeight)
-        : x0 (0.22f * viewWidth), y0 (0.12f * viewHeight), width (0.56f * viewWidth), height (0.34f * viewHeight)
+    Wall (float viewWidth, float viewHeight, float scale)
+        : x0 (0.22f * viewWidth), y0 (0.12f * viewHeight), width (0.56f * viewWidth), height (0.34f * viewHeight),
+          gap (1.6f * scale), border (4.0f * scale)
     {
     }
 
@@ -25,7 +28,12 @@ struct Wall
     {
         const int i = index / rows, j = index % rows;
         const float cw = width / (float) columns, ch = height / (float) rows;
-        return { x0 + (float) i * cw + 0.8f, y0 + (float) j * ch + 0.8f, cw - 1.6f, ch - 1.6f };
+        return { x0 + (float) i * cw + 0.5f * gap, y0 + (float) j * ch + 0.5f * gap, cw - gap, ch - gap };
+    }
+
+    juce::Rectangle<float> withFrame() const
+    {
+        return { x0 - border, y0 - border, std::max (width + 2.0f * border, 0.0f), std::max (height + 2.0f * border, 0.0f) };
     }
 };
 
@@ -75,20 +83,18 @@ Cells cellsOf (const StageFrame& f)
     return cells;
 }
 
-void drawFrame (juce::Graphics& g, float width, float height)
+void drawFrame (juce::Graphics& g, float width, float height, float scale)
 {
-    const Wall wall (width, height);
     g.setColour (theme::stage::ledFrame);
-    g.fillRect (juce::Rectangle<float> (wall.x0 - 4.0f, wall.y0 - 4.0f, std::max (wall.width + 8.0f, 0.0f),
-                                        std::max (wall.height + 8.0f, 0.0f)));
+    g.fillRect (Wall (width, height, scale).withFrame());
 }
 
-void drawCells (Canvas& canvas, float width, float height, const Cells& cells)
+void drawCells (Canvas& canvas, float width, float height, float scale, const Cells& cells)
 {
-    const Wall wall (width, height);
+    const Wall wall (width, height, scale);
     // the few rectangles of the region over the wall, rather than all of them for every cell
     auto region = canvas.region;
-    region.clipTo (bounds (width, height));
+    region.clipTo (bounds (width, height, scale));
     if (region.isEmpty())
         return;
 
@@ -103,27 +109,23 @@ void drawCells (Canvas& canvas, float width, float height, const Cells& cells)
     }
 }
 
-juce::Rectangle<int> cellFootprint (float width, float height, int index)
+juce::Rectangle<int> cellFootprint (float width, float height, float scale, int index)
 {
-    return Wall (width, height).cell (index).getSmallestIntegerContainer();
+    return Wall (width, height, scale).cell (index).getSmallestIntegerContainer();
 }
 
-juce::Rectangle<int> bounds (float width, float height)
+juce::Rectangle<int> bounds (float width, float height, float scale)
 {
-    // the wall with its frame, four pixels wide
-    const Wall wall (width, height);
-    return juce::Rectangle<float> (wall.x0 - 4.0f, wall.y0 - 4.0f, wall.width + 8.0f, wall.height + 8.0f)
-        .getSmallestIntegerContainer()
-        .expanded (1);
+    return Wall (width, height, scale).withFrame().getSmallestIntegerContainer().expanded (1);
 }
 
-juce::Rectangle<int> changedArea (const Cells& before, const Cells& after, float width, float height)
+juce::Rectangle<int> changedArea (const Cells& before, const Cells& after, float width, float height, float scale)
 {
     juce::Rectangle<int> area;
     for (int i = 0; i < numCells; ++i)
         if (before[(size_t) i] != after[(size_t) i])
         {
-            const auto cell = cellFootprint (width, height, i);
+            const auto cell = cellFootprint (width, height, scale, i);
             area = area.isEmpty() ? cell : area.getUnion (cell);
         }
     return area;

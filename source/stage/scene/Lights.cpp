@@ -101,7 +101,7 @@ void addBands (juce::RectangleList<int>& area, std::initializer_list<juce::Point
 Beams beamsOf (const StageFrame& f)
 {
     const float intensity = beamIntensity (f);
-    const float lampY = 0.085f * f.height + 12.0f;
+    const float lampY = 0.085f * f.height + 12.0f * f.scale;
     const double phase = beamPhase (f);
     const float spread = (0.65f * f.energy + 0.35f) * (f.calm ? 0.5f : 1.0f);
     const float length = 1.2f * f.height;
@@ -116,6 +116,7 @@ Beams beamsOf (const StageFrame& f)
         auto& beam = beams[(size_t) i];
         beam.lamp = { lampCentreX (i, f.width), lampY };
         beam.length = length;
+        beam.glowRadius = 16.0f * f.scale;
         beam.angle = inPixelSteps (swing * spread * side - 0.06f * side * t, length);
 
         const auto colour = (i % 2 == 0) ? f.primary : f.secondary;
@@ -137,6 +138,8 @@ Lasers lasersOf (const StageFrame& f)
     const float alpha = laserAlpha (f);
     lasers.origin = { f.width / 2.0f, 0.09f * f.height };
     lasers.length = 1.5f * f.height;
+    lasers.outerWidth = 4.0f * f.scale;
+    lasers.coreWidth = 1.2f * f.scale;
     lasers.sweep = inPixelSteps (0.35f * std::sin (0.5f * pi * (float) f.beat), lasers.length);
     lasers.outer = theme::stage::laser.withAlpha (0.35f * alpha);
     lasers.core = theme::stage::laser.interpolatedWith (juce::Colours::white, 0.5f).withAlpha (alpha);
@@ -151,8 +154,9 @@ void drawBeams (Canvas& canvas, const Beams& beams)
         fillCone (canvas, beam, outerHalfSpread, beam.cone, 0.95f);
         fillCone (canvas, beam, coreHalfSpread, beam.core, 0.7f);
 
-        g.setGradientFill (juce::ColourGradient (beam.glow, beam.lamp, beam.glow.withAlpha (0.0f), beam.lamp.translated (16.0f, 0.0f), true));
-        const juce::Rectangle<float> glow (beam.lamp.x - 16.0f, beam.lamp.y - 16.0f, 32.0f, 32.0f);
+        const float r = beam.glowRadius;
+        g.setGradientFill (juce::ColourGradient (beam.glow, beam.lamp, beam.glow.withAlpha (0.0f), beam.lamp.translated (r, 0.0f), true));
+        const juce::Rectangle<float> glow (beam.lamp.x - r, beam.lamp.y - r, 2.0f * r, 2.0f * r);
         drawWithin (g, glow, [&] { g.fillEllipse (glow); });
     }
 }
@@ -167,7 +171,8 @@ juce::RectangleList<int> coneFootprint (const Beam& beam)
 
 juce::Rectangle<int> glowFootprint (const Beam& beam)
 {
-    return juce::Rectangle<float> (beam.lamp.x - 16.0f, beam.lamp.y - 16.0f, 32.0f, 32.0f).expanded (2.0f).getSmallestIntegerContainer();
+    const float r = beam.glowRadius;
+    return juce::Rectangle<float> (beam.lamp.x - r, beam.lamp.y - r, 2.0f * r, 2.0f * r).expanded (2.0f).getSmallestIntegerContainer();
 }
 
 // The lasers stay with the renderer: lines a few pixels wide are nearly all
@@ -182,11 +187,11 @@ void drawLasers (juce::Graphics& g, const Lasers& lasers)
         const auto beam = laserLine (lasers, i);
 
         g.setGradientFill (juce::ColourGradient (lasers.outer, beam.getStart(), lasers.outer.withAlpha (0.0f), beam.getEnd(), false));
-        const auto lineBounds = juce::Rectangle<float> (beam.getStart(), beam.getEnd()).expanded (3.0f);
-        drawWithin (g, lineBounds, [&] { g.drawLine (beam, 4.0f); });
+        const auto lineBounds = juce::Rectangle<float> (beam.getStart(), beam.getEnd()).expanded (0.75f * lasers.outerWidth);
+        drawWithin (g, lineBounds, [&] { g.drawLine (beam, lasers.outerWidth); });
 
         g.setGradientFill (juce::ColourGradient (lasers.core, beam.getStart(), lasers.core.withAlpha (0.0f), beam.getEnd(), false));
-        drawWithin (g, lineBounds, [&] { g.drawLine (beam, 1.2f); });
+        drawWithin (g, lineBounds, [&] { g.drawLine (beam, lasers.coreWidth); });
     }
 }
 
@@ -200,7 +205,7 @@ juce::RectangleList<int> lasersFootprint (const Lasers& lasers)
     {
         const auto beam = laserLine (lasers, i);
         const auto across = juce::Point<float> (beam.getEnd().y - beam.getStart().y, beam.getStart().x - beam.getEnd().x)
-            * (2.0f / std::max (beam.getLength(), 1.0f));
+            * (0.5f * lasers.outerWidth / std::max (beam.getLength(), 1.0f));
         addBands (area, { beam.getStart() + across, beam.getEnd() + across, beam.getEnd() - across, beam.getStart() - across }, 2.0f);
     }
     return area;

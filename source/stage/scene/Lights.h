@@ -22,6 +22,7 @@ struct Beam
     juce::Point<float> lamp;
     float angle = 0.0f; // from straight down, positive towards the right
     float length = 0.0f;
+    float glowRadius = 0.0f;
     juce::Colour cone, core, glow; // each at the alpha it starts with
 
     bool operator== (const Beam&) const = default;
@@ -37,6 +38,7 @@ struct Lasers
     juce::Point<float> origin;
     float sweep = 0.0f; // the angle the whole fan is turned by
     float length = 0.0f;
+    float outerWidth = 0.0f, coreWidth = 0.0f; // of each laser's glow and of its core
     juce::Colour outer, core;
 
     bool operator== (const Lasers&) const = default;

@@ -14,9 +14,9 @@ constexpr float pillTop = 12.0f;
 constexpr float pillHeight = 22.0f;
 constexpr float barBeatPillWidth = 160.0f;
 
-juce::Font readOutFont()
+juce::Font readOutFont (float scale)
 {
-    return theme::captionFont (10.0f);
+    return theme::captionFont (10.0f * scale);
 }
 
 float singleLineWidth (const juce::Font& font, const juce::String& text)
@@ -29,7 +29,7 @@ float singleLineWidth (const juce::Font& font, const juce::String& text)
 void fillPill (juce::Graphics& g, juce::Rectangle<float> area)
 {
     g.setColour (juce::Colours::black.withAlpha (0.55f));
-    drawWithin (g, area, [&] { g.fillRoundedRectangle (area, pillHeight / 2.0f); });
+    drawWithin (g, area, [&] { g.fillRoundedRectangle (area, area.getHeight() / 2.0f); });
 }
 } // namespace
 
@@ -54,51 +54,50 @@ juce::String barBeatText (double beatPosition, int bars)
     return "BAR " + juce::String (bar) + " / " + juce::String (bars) + "   BEAT " + juce::String (beat);
 }
 
-juce::Rectangle<float> statusPill (const juce::String& text)
+juce::Rectangle<float> statusPill (const juce::String& text, float scale)
 {
-    return { 12.0f, pillTop, singleLineWidth (readOutFont(), text) + 30.0f, pillHeight };
+    return { 12.0f * scale, pillTop * scale, singleLineWidth (readOutFont (scale), text) + 30.0f * scale, pillHeight * scale };
 }
 
-juce::Rectangle<float> barBeatPill (int viewWidth)
+juce::Rectangle<float> barBeatPill (float viewWidth, float scale)
 {
-    return { (float) (viewWidth - 172), pillTop, barBeatPillWidth, pillHeight };
+    return { viewWidth - 172.0f * scale, pillTop * scale, barBeatPillWidth * scale, pillHeight * scale };
 }
 
-juce::Rectangle<int> statusArea (const juce::String& text)
+juce::Rectangle<int> statusArea (const juce::String& text, float scale)
 {
-    return statusPill (text).getSmallestIntegerContainer().expanded (1);
+    return statusPill (text, scale).getSmallestIntegerContainer().expanded (1);
 }
 
-juce::Rectangle<int> barBeatArea (int viewWidth)
+juce::Rectangle<int> barBeatArea (float viewWidth, float scale)
 {
-    return barBeatPill (viewWidth).getSmallestIntegerContainer().expanded (1);
+    return barBeatPill (viewWidth, scale).getSmallestIntegerContainer().expanded (1);
 }
 
-void drawStatus (juce::Graphics& g, const juce::String& text, bool playing)
+void drawStatus (juce::Graphics& g, const juce::String& text, bool playing, float scale)
 {
-    const auto font = readOutFont();
-    const auto pill = statusPill (text);
-    const float textWidth = pill.getWidth() - 30.0f;
+    const auto pill = statusPill (text, scale);
+    const float textWidth = pill.getWidth() - 30.0f * scale;
 
     fillPill (g, pill);
 
     g.setColour (playing ? theme::green : theme::textMuted);
-    const juce::Rectangle<float> dot (22.0f, 19.5f, 7.0f, 7.0f);
+    const juce::Rectangle<float> dot (22.0f * scale, 19.5f * scale, 7.0f * scale, 7.0f * scale);
     drawWithin (g, dot, [&] { g.fillEllipse (dot); });
 
     g.setColour (theme::text.withAlpha (0.9f));
-    g.setFont (font);
-    g.drawText (text, juce::Rectangle<float> (34.0f, pillTop, std::max (textWidth + 8.0f, 0.0f), pillHeight),
+    g.setFont (readOutFont (scale));
+    g.drawText (text, juce::Rectangle<float> (34.0f * scale, pill.getY(), std::max (textWidth + 8.0f * scale, 0.0f), pill.getHeight()),
                 juce::Justification::centredLeft, false);
 }
 
-void drawBarBeat (juce::Graphics& g, const juce::String& text, int viewWidth)
+void drawBarBeat (juce::Graphics& g, const juce::String& text, float viewWidth, float scale)
 {
-    const auto area = barBeatPill (viewWidth);
+    const auto area = barBeatPill (viewWidth, scale);
     fillPill (g, area);
 
     g.setColour (theme::amber);
-    g.setFont (readOutFont());
+    g.setFont (readOutFont (scale));
     g.drawText (text, area, juce::Justification::centred, false);
 }
 } // namespace pelmora::readOuts

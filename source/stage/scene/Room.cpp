@@ -61,48 +61,50 @@ void drawGlow (Canvas& canvas, TintedMask& glowMask, juce::Colour colour)
         glowMask.draw (canvas, colour, 0, 0);
 }
 
-void drawTruss (juce::Graphics& g, float width, float height)
+void drawTruss (juce::Graphics& g, float width, float height, float scale)
 {
     const float y1 = 0.035f * height, y2 = 0.085f * height;
+    const float bar = 4.0f * scale;
 
     g.setColour (theme::stage::truss);
-    g.fillRect (juce::Rectangle<float> (0.0f, y1 - 2.0f, width, 4.0f));
-    g.fillRect (juce::Rectangle<float> (0.0f, y2 - 2.0f, width, 4.0f));
+    g.fillRect (juce::Rectangle<float> (0.0f, y1 - 0.5f * bar, width, bar));
+    g.fillRect (juce::Rectangle<float> (0.0f, y2 - 0.5f * bar, width, bar));
 
     juce::Path lattice;
-    for (int x = 0; (float) x < width; x += 22)
+    const float step = 22.0f * scale;
+    for (int i = 0; (float) i * step < width; ++i)
     {
-        const auto fx = (float) x;
-        lattice.startNewSubPath (fx, y1);
-        lattice.lineTo (fx + 11.0f, y2);
-        lattice.lineTo (fx + 22.0f, y1);
+        const float x = (float) i * step;
+        lattice.startNewSubPath (x, y1);
+        lattice.lineTo (x + 0.5f * step, y2);
+        lattice.lineTo (x + step, y1);
     }
-    drawWithin (g, lattice.getBounds().expanded (1.0f), [&] { g.strokePath (lattice, juce::PathStrokeType (1.4f)); });
+    drawWithin (g, lattice.getBounds().expanded (scale), [&] { g.strokePath (lattice, juce::PathStrokeType (1.4f * scale)); });
 
     g.setColour (juce::Colours::white.withAlpha (0.08f));
-    g.fillRect (juce::Rectangle<float> (0.0f, y1 - 2.0f, width, 1.0f));
+    g.fillRect (juce::Rectangle<float> (0.0f, y1 - 0.5f * bar, width, scale));
 
     for (int j = 0; j < lights::numLamps; ++j)
     {
-        const juce::Rectangle<float> lamp (lights::lampCentreX (j, width) - 11.0f, y2, 22.0f, 15.0f);
-        drawWithin (g, lamp.expanded (1.0f), [&] {
+        const juce::Rectangle<float> lamp (lights::lampCentreX (j, width) - 11.0f * scale, y2, 22.0f * scale, 15.0f * scale);
+        drawWithin (g, lamp.expanded (scale), [&] {
             g.setColour (theme::stage::lampBody);
-            g.fillRoundedRectangle (lamp, 4.0f);
+            g.fillRoundedRectangle (lamp, 4.0f * scale);
             g.setColour (theme::stage::lampOutline);
-            g.drawRoundedRectangle (lamp, 4.0f, 1.0f);
+            g.drawRoundedRectangle (lamp, 4.0f * scale, scale);
         });
     }
 }
 
-juce::Rectangle<int> trussBounds (float width, float height)
+juce::Rectangle<int> trussBounds (float width, float height, float scale)
 {
     // the two bars, the lattice between them and the lamps hanging from the lower one
-    return juce::Rectangle<float>::leftTopRightBottom (0.0f, 0.035f * height - 3.0f, width, 0.085f * height + 17.0f).getSmallestIntegerContainer();
+    return juce::Rectangle<float>::leftTopRightBottom (0.0f, 0.035f * height - 3.0f * scale, width, 0.085f * height + 17.0f * scale).getSmallestIntegerContainer();
 }
 
-LayerPicture makeTruss (int width, int height)
+LayerPicture makeTruss (int width, int height, float scale)
 {
-    const auto bounds = trussBounds ((float) width, (float) height).getIntersection ({ width, height });
+    const auto bounds = trussBounds ((float) width, (float) height, scale).getIntersection ({ width, height });
     if (bounds.isEmpty())
         return {};
 
@@ -110,7 +112,7 @@ LayerPicture makeTruss (int width, int height)
     {
         juce::Graphics g (image);
         g.setOrigin (-bounds.getPosition());
-        drawTruss (g, (float) width, (float) height);
+        drawTruss (g, (float) width, (float) height, scale);
     }
     return { image, bounds.getPosition() };
 }

@@ -30,9 +30,10 @@ void drawGlow (Canvas& canvas, TintedMask& glowMask, juce::Colour colour);
 
 // The truss with its lamps. It never moves, but lies over the spill, whose
 // colour changes: drawn once per size into a picture laid over the spill.
-void drawTruss (juce::Graphics& g, float width, float height);
-juce::Rectangle<int> trussBounds (float width, float height);
-LayerPicture makeTruss (int width, int height);
+// scale is the picture's pixels to a pixel of the view (StageFrame::scale).
+void drawTruss (juce::Graphics& g, float width, float height, float scale);
+juce::Rectangle<int> trussBounds (float width, float height, float scale);
+LayerPicture makeTruss (int width, int height, float scale);
 
 // The darkened corners, ARGB.
 juce::Image makeVignette (int width, int height);
