@@ -111,7 +111,7 @@ struct OpenEditor
 
     OpenEditor()
     {
-        editor = std::make_unique<pelmora::Editor> (processor);
+        editor = std::make_unique<pelmora::Editor> (processor, juce::File()); // at 100 %, whatever the user last chose
         editor->setScaleFactor (hostScale);
         editor->setTopLeftPosition (40, 40);
         editor->addToDesktop (0);
@@ -236,7 +236,7 @@ PELMORA_NOINLINE juce::RectangleList<int> measuredFrame (EditorOnImage& editor, 
 int fixedFrames (int frames, bool playing)
 {
     pelmora::Processor processor;
-    EditorOnImage editor (processor);
+    EditorOnImage editor (processor, juce::File());
     editor.setScaleFactor (hostScale);
     editor.stopTimer();
     editor.imagePeer().paintPending();

@@ -1,5 +1,6 @@
 #include "Editor.h"
 
+#include "EditorLayout.h"
 #include "core/Names.h"
 #include "theme/Palette.h"
 #include "vocabulary/ParameterIds.h"
@@ -10,18 +11,17 @@ namespace pelmora
 {
 namespace
 {
-constexpr int editorWidth = 1120;
-constexpr int editorHeight = 744;
-
 juce::Colour levelTint (int part)
 {
     return part == ids::stabsPart ? theme::green : theme::accent;
 }
 } // namespace
 
-Editor::Editor (Processor& processorToEdit)
+Editor::Editor (Processor& processorToEdit, const juce::File& zoomSettings)
     : juce::AudioProcessorEditor (processorToEdit),
       processor (processorToEdit),
+      zoomMemory (zoomSettings),
+      zoomConstrainer (layout::editorBounds, [this] { return largestZoomOnScreen(); }),
       lightsSelector (processorToEdit.parameters, ids::lights, { "FULL", "CALM" }),
       barsSelector (processorToEdit.parameters, ids::bars, { "1 BAR", "2 BARS", "4 BARS" }),
       stage (StageSource::of (processorToEdit.playState, processorToEdit.parameters)),
@@ -51,7 +51,10 @@ Editor::Editor (Processor& processorToEdit)
         content.addChildComponent (*audioNotice);
     }
 
-    setSize (editorWidth, editorHeight);
+    setConstrainer (&zoomConstrainer);
+    setResizable (true, true);
+    setZoom (std::min (zoomMemory.recalled(), std::max (largestZoomOnScreen(), 1.0f)));
+    zoomKept = true;
     sendLookAndFeelChange();
     updateTransportLabel();
     startTimerHz (30);

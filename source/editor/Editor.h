@@ -1,5 +1,6 @@
 #pragma once
 
+#include "EditorZoom.h"
 #include "editor/ui/AudioOutputNotice.h"
 #include "editor/ui/ExportButton.h"
 #include "editor/ui/Knob.h"
@@ -19,18 +20,21 @@
 
 namespace pelmora
 {
-// The plug-in window: a fixed 1120 x 744 editor with the stage at the top, the
-// four part columns and the groove column in the middle and the loop/export bar
-// at the bottom. One child, Content, paints everything that is not a control
-// and holds every control. A 30 Hz timer keeps the stage, the transport button
-// and the meter up to date.
+// The plug-in window: a 1120 x 744 editor with the stage at the top, the four
+// part columns and the groove column in the middle and the loop/export bar at
+// the bottom. One child, Content, paints everything that is not a control and
+// holds every control, always laid out at 1120 x 744 and magnified by the
+// user's zoom (75 to 200 %: the corner resizer, or the menu on a right-click
+// on the header). A host's scale comes on top, as the editor's own transform.
+// A 30 Hz timer keeps the stage, the transport button and the meter up to date.
 //
 // The controls are public so that tests can reach them; nothing else should.
 class Editor : public juce::AudioProcessorEditor,
                public juce::Timer
 {
 public:
-    explicit Editor (Processor& processorToEdit);
+    // The zoom is remembered in zoomSettings; an empty file remembers nothing.
+    explicit Editor (Processor& processorToEdit, const juce::File& zoomSettings = zoom::defaultSettingsFile());
     ~Editor() override;
 
     void resized() override;
@@ -38,6 +42,17 @@ public:
 
     // Transport button text ("IN SYNC", "PLAY" or "STOP") and enabled state, and the Tempo knob's dim state.
     void updateTransportLabel();
+
+    // The window's size over its size at 100 %, and a new one (kept within
+    // 75..200 % and remembered for the next editor opened).
+    float currentZoom() const noexcept;
+    void setZoom (float newZoom);
+
+    // The largest zoom at which the window fits the screen it is on, at most 200 %.
+    float largestZoomOnScreen() const;
+
+    // The zoom menu (75 % to 200 %), shown at a point on the screen.
+    void showZoomMenu (juce::Point<int> screenPosition);
 
     // Editor actions.
     void togglePreview();
@@ -70,6 +85,8 @@ public:
     public:
         explicit Content (Editor& ownerEditor) : owner (ownerEditor) {}
         void paint (juce::Graphics& g) override;
+        // A right-click on the header opens the zoom menu.
+        void mouseDown (const juce::MouseEvent& e) override;
 
         Editor& owner;
 
@@ -78,6 +95,9 @@ public:
     };
 
     Processor& processor;
+    zoom::Memory zoomMemory;
+    zoom::Constrainer zoomConstrainer;
+    bool zoomKept = false; // from the first size on, every new size is remembered
     theme::LookAndFeel lookAndFeel;
     Content content { *this };
     std::unique_ptr<juce::Drawable> logo;

@@ -33,7 +33,7 @@ void Editor::Content::paint (juce::Graphics& g)
 
     g.fillAll (theme::background);
 
-    theme::drawHeader (g, owner.getWidth(), owner.logo.get(), "Pelmora", "Kicks, stabs & a dancefloor");
+    theme::drawHeader (g, getWidth(), owner.logo.get(), "Pelmora", "Kicks, stabs & a dancefloor");
 
     for (const auto& panel : { stagePanel, controlsPanel, barPanel })
         theme::drawPanel (g, panel.toFloat(), 8.0f);
@@ -69,5 +69,11 @@ void Editor::Content::paint (juce::Graphics& g)
     g.setFont (theme::font (11.5f));
     g.setColour (theme::textDim);
     g.drawFittedText (owner.statusText, statusArea, juce::Justification::centredLeft, 2, 0.85f);
+}
+
+void Editor::Content::mouseDown (const juce::MouseEvent& e)
+{
+    if (e.mods.isPopupMenu() && e.y < layout::headerHeight)
+        owner.showZoomMenu (e.getScreenPosition());
 }
 } // namespace pelmora

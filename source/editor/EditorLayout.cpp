@@ -2,13 +2,22 @@
 #include "EditorLayout.h"
 #include "vocabulary/ParameterIds.h"
 
+#include <cmath>
+
 namespace pelmora
 {
 void Editor::resized()
 {
     using namespace layout;
 
-    content.setBounds (getLocalBounds());
+    // The content keeps its layout at 100 %, magnified; it covers the window
+    // whole even where the window's size is a pixel off the exact shape.
+    const float zoomNow = currentZoom();
+    content.setTransform (juce::AffineTransform::scale (zoomNow));
+    content.setBounds (0, 0, (int) std::ceil ((float) getWidth() / zoomNow - 1.0e-3f),
+                       (int) std::ceil ((float) getHeight() / zoomNow - 1.0e-3f));
+    if (zoomKept)
+        zoomMemory.remember (zoomNow);
 
     randomButton.setBounds (716, 12, 104, 32);
     lightsSelector.setBounds (828, 12, 140, 32);

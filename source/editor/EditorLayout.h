@@ -4,9 +4,12 @@
 
 #include <array>
 
-// The editor's fixed layout, in editor pixels.
+// The editor's fixed layout, in editor pixels (at a zoom of 100 %).
 namespace pelmora::layout
 {
+inline const juce::Rectangle<int> editorBounds { 0, 0, 1120, 744 };
+inline constexpr int headerHeight = 56;
+
 inline const juce::Rectangle<int> stagePanel { 10, 78, 1100, 362 };
 inline const juce::Rectangle<int> controlsPanel { 10, 450, 1100, 226 };
 inline const juce::Rectangle<int> barPanel { 10, 686, 1100, 48 };

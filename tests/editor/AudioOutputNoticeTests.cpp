@@ -31,7 +31,7 @@ ui::AudioOutputNotice* noticeIn (Editor& editor)
 TEST (AudioOutputNotice, ShowsInTheAppWhileNoBlocksComeAndGoesWhenTheyDo)
 {
     auto processor = processorMadeFor (juce::AudioProcessor::wrapperType_Standalone);
-    Editor editor (*processor);
+    Editor editor (*processor, juce::File());
     auto* notice = noticeIn (editor);
     ASSERT_NE (notice, nullptr);
     EXPECT_FALSE (notice->isVisible()) << "not before a second has passed";
@@ -56,7 +56,7 @@ TEST (AudioOutputNotice, APlugInHasNone)
                        juce::AudioProcessor::wrapperType_Undefined })
     {
         auto processor = processorMadeFor (type);
-        Editor editor (*processor);
+        Editor editor (*processor, juce::File());
         EXPECT_EQ (noticeIn (editor), nullptr) << type;
     }
 }

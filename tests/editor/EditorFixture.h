@@ -80,6 +80,9 @@ struct EditorFixture : public ::testing::Test
     Processor processor;
     ControlledPlayHead playHead;
     std::unique_ptr<TestEditor> editor;
+    // The zoom's settings file of this test alone: every test opens at 100 %.
+    const juce::File zoomSettings = juce::File::getSpecialLocation (juce::File::tempDirectory)
+                                        .getChildFile ("pelmora-zoom-" + juce::Uuid().toString() + ".settings");
     juce::AudioBuffer<float> block { 2, blockSize };
     juce::MidiBuffer midi;
 
@@ -91,11 +94,15 @@ struct EditorFixture : public ::testing::Test
         openEditor();
     }
 
-    void TearDown() override { closeEditor(); }
+    void TearDown() override
+    {
+        closeEditor();
+        zoomSettings.deleteFile();
+    }
 
     void openEditor()
     {
-        editor = std::make_unique<TestEditor> (processor);
+        editor = std::make_unique<TestEditor> (processor, zoomSettings);
         editor->setTopLeftPosition (30, 30);
         editor->addToDesktop (juce::ComponentPeer::windowIsTemporary);
         editor->setVisible (true);

@@ -26,12 +26,13 @@ juce::Button& stepperDisplay (Stepper& s) { return dynamic_cast<juce::Button&> (
 juce::Button& selectorButton (ui::Selector& s, int i) { return dynamic_cast<juce::Button&> (child (s, i)); }
 } // namespace
 
-TEST_F (EditorFixture, WindowIsFixedAt1120By744)
+TEST_F (EditorFixture, WindowOpensAt1120By744AndResizesByItsCorner)
 {
     EXPECT_EQ (editor->getWidth(), 1120);
     EXPECT_EQ (editor->getHeight(), 744);
-    EXPECT_FALSE (editor->isResizable());
-    EXPECT_EQ (editor->getNumChildComponents(), 2); // the content and the tooltip window
+    EXPECT_TRUE (editor->isResizable());
+    // the content, the tooltip window and the corner resizer
+    EXPECT_EQ (editor->getNumChildComponents(), 3);
     EXPECT_EQ (editor->content.getBounds(), juce::Rectangle<int> (0, 0, 1120, 744));
     EXPECT_EQ (&editor->content.getLookAndFeel(), &editor->lookAndFeel);
 }

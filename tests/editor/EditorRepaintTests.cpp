@@ -14,7 +14,7 @@ using namespace pelmora;
 struct EditorRepaint : public ::testing::Test
 {
     Processor processor;
-    OnImagePeer<Editor> editor { processor };
+    OnImagePeer<Editor> editor { processor, juce::File() };
     double now = 0.0;
 
     EditorRepaint()

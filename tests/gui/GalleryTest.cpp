@@ -80,7 +80,7 @@ TEST (Gallery, TheEditorsWidgetsInTheirMainStates)
 {
     Processor processor;
     processor.parameters.getParameter (ids::clapOn)->setValueNotifyingHost (0.0f);
-    Editor editor (processor);
+    Editor editor (processor, juce::File());
     editor.setVisible (true);
 
     // A host that reports its tempo dims the Tempo knob; a full-scale block fills the meter.

@@ -138,6 +138,13 @@ void Mouse::doubleClick (juce::Component& target, juce::Point<float> position)
     click (target, position);
 }
 
+void Mouse::rightClick (juce::Component& target, juce::Point<float> position)
+{
+    sendMouse (target, position, {});
+    sendMouse (target, position, juce::ModifierKeys (juce::ModifierKeys::rightButtonModifier));
+    sendMouse (target, position, {});
+}
+
 bool pressKey (juce::Component& target, const juce::KeyPress& key)
 {
     if (! target.hasKeyboardFocus (true))

@@ -34,6 +34,8 @@ struct Mouse
     static void click (juce::Component& target, juce::Point<float> position,
                        juce::ModifierKeys modifiers = {});
     static void doubleClick (juce::Component& target, juce::Point<float> position);
+    // A click of the right button, which opens a context menu.
+    static void rightClick (juce::Component& target, juce::Point<float> position);
 };
 
 // Sends a key press to the component as its peer would (key listeners, then keyPressed).

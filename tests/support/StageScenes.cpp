@@ -190,7 +190,7 @@ juce::Image resized (const Rendering& rendering)
 struct EditorScene
 {
     Processor processor;
-    ShownEditor editor { processor };
+    ShownEditor editor { processor, juce::File() }; // at 100 %, whatever the user last chose
     Run<ShownEditor> run;
 
     explicit EditorScene (const Rendering& rendering) : run (editor, editor.stage, rendering)
