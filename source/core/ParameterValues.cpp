@@ -108,16 +108,21 @@ ParameterValues valuesOfState (const std::vector<SavedValue>& saved)
     return values;
 }
 
-std::vector<std::pair<int, int>> randomChoices (juce::Random& random)
+std::vector<std::pair<int, int>> randomChoices (juce::Random& random, const RandomKeeps& keeps)
 {
     std::vector<std::pair<int, int>> choices;
+    auto choose = [&] (int keep, int position, const juce::StringArray& names) {
+        const int index = random.nextInt (names.size());
+        if (! keeps.isKept (keep))
+            choices.emplace_back (position, index);
+    };
+
     for (int part = 0; part < ids::numParts; ++part)
     {
-        const auto p = (size_t) part;
-        choices.emplace_back (soundPositions[p], random.nextInt (soundNames (part).size()));
-        choices.emplace_back (patternPositions[p], random.nextInt (rhythmNames (part).size()));
+        choose (part, soundPositions[(size_t) part], soundNames (part));
+        choose (part, patternPositions[(size_t) part], rhythmNames (part));
     }
-    choices.emplace_back (chordsPosition, random.nextInt (progressionNames().size()));
+    choose (RandomKeeps::chords, chordsPosition, progressionNames());
     return choices;
 }
 } // namespace pelmora

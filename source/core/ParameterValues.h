@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/RandomKeeps.h"
 #include "engine/GrooveSettings.h"
 #include "StateReader.h"
 #include "vocabulary/ParameterIds.h"
@@ -31,5 +32,7 @@ ParameterValues valuesOfState (const std::vector<SavedValue>& saved);
 
 // RANDOM: new sounds and rhythms for the four parts and a new chord progression,
 // drawn from `random` in that order, as (parameter position, choice index) pairs.
-std::vector<std::pair<int, int>> randomChoices (juce::Random& random);
+// What is kept is left out of the pairs but still drawn, so the same source gives
+// the other settings the same choices whatever is kept.
+std::vector<std::pair<int, int>> randomChoices (juce::Random& random, const RandomKeeps& keeps = {});
 } // namespace pelmora

@@ -51,12 +51,17 @@ Editor::Editor (Processor& processorToEdit, const juce::File& zoomSettings)
         content.addChildComponent (*audioNotice);
     }
 
+    // A click anywhere in the window gives it the keyboard focus, for its keys.
+    setWantsKeyboardFocus (true);
+
     setConstrainer (&zoomConstrainer);
     setResizable (true, true);
     setZoom (std::min (zoomMemory.recalled(), std::max (largestZoomOnScreen(), 1.0f)));
     zoomKept = true;
     sendLookAndFeelChange();
     updateTransportLabel();
+    updateHistoryButtons();
+    updateKeepMarks();
     startTimerHz (30);
 }
 
@@ -74,7 +79,12 @@ void Editor::buildHeaderControls()
     playButton.onClick = [this] { togglePreview(); };
 
     randomButton.setTooltip ("Pick random sounds, rhythms and chords");
-    randomButton.onClick = [this] { processor.randomise (random); };
+    randomButton.onClick = [this] { randomClicked(); };
+
+    backButton.setTooltip ("Back to the groove before this RANDOM");
+    backButton.onClick = [this] { goBack(); };
+    forwardButton.setTooltip ("Forward again");
+    forwardButton.onClick = [this] { goForward(); };
 
     stage.onClick = [this] { stageClicked(); };
     stage.setTooltip ("Click the club to start or stop the preview");
@@ -84,6 +94,8 @@ void Editor::buildHeaderControls()
 
     content.addAndMakeVisible (playButton);
     content.addAndMakeVisible (randomButton);
+    content.addAndMakeVisible (backButton);
+    content.addAndMakeVisible (forwardButton);
     content.addAndMakeVisible (lightsSelector);
     content.addAndMakeVisible (barsSelector);
     content.addAndMakeVisible (stage);
@@ -98,7 +110,7 @@ void Editor::buildPartColumns()
         const auto name = partNames()[p];
         auto& toggle = partToggles[(size_t) p];
         toggle.setButtonText (name.toUpperCase());
-        toggle.setTooltip ("Switch the " + name.toLowerCase() + " on or off");
+        toggle.onPopupMenu = [this, p] { showKeepMenu (p); };
         partToggleAttachments.add (new juce::AudioProcessorValueTreeState::ButtonAttachment (state, ids::partOn[p], toggle));
 
         soundSteppers[(size_t) p].reset (new Stepper (state, ids::partSound[p], soundNames (p)));

@@ -1,10 +1,12 @@
 #pragma once
 
 #include "EditorZoom.h"
+#include "editor/ui/ArrowButton.h"
 #include "editor/ui/AudioOutputNotice.h"
 #include "editor/ui/ExportButton.h"
 #include "editor/ui/Knob.h"
 #include "editor/ui/LedMeter.h"
+#include "editor/ui/PartSwitch.h"
 #include "editor/ui/Selector.h"
 #include "editor/ui/Stepper.h"
 #include "ExportActions.h"
@@ -59,6 +61,20 @@ public:
     void stageClicked();
     void selectExportPart (int part);
 
+    // RANDOM and the arrows beside it, Back and Forward, which also answer
+    // Ctrl+Z and Ctrl+Shift+Z (Cmd on a Mac) while the editor has the keyboard
+    // focus. The arrows are greyed while there is nothing to go to.
+    void randomClicked();
+    void goBack();
+    void goForward();
+    void updateHistoryButtons();
+    bool keyPressed (const juce::KeyPress& key) override;
+
+    // Keeping a part (its index) or the chords (RandomKeeps::chords) out of RANDOM,
+    // from the menu of the part's switch or of the CHORDS caption.
+    void showKeepMenu (int keep);
+    void setKept (int keep, bool kept);
+
     // Export actions: write one export and report it in the status line; the
     // file on success, an empty file on failure.
     juce::File exportToFile (const juce::File& file, bool wav, int part);
@@ -85,7 +101,7 @@ public:
     public:
         explicit Content (Editor& ownerEditor) : owner (ownerEditor) {}
         void paint (juce::Graphics& g) override;
-        // A right-click on the header opens the zoom menu.
+        // A right-click on the header opens the zoom menu, on the CHORDS caption the keep menu.
         void mouseDown (const juce::MouseEvent& e) override;
 
         Editor& owner;
@@ -103,10 +119,12 @@ public:
     std::unique_ptr<juce::Drawable> logo;
     juce::TextButton playButton { "PLAY" };
     juce::TextButton randomButton { "RANDOM" };
+    ui::ArrowButton backButton { "Back", ui::ArrowButton::Direction::back };
+    ui::ArrowButton forwardButton { "Forward", ui::ArrowButton::Direction::forward };
     ui::Selector lightsSelector;
     ui::Selector barsSelector;
     StageView stage;
-    std::array<juce::ToggleButton, 4> partToggles;
+    std::array<ui::PartSwitch, 4> partToggles;
     juce::OwnedArray<juce::AudioProcessorValueTreeState::ButtonAttachment> partToggleAttachments;
     std::array<std::unique_ptr<Stepper>, 4> soundSteppers;
     std::array<std::unique_ptr<Stepper>, 4> rhythmSteppers;
@@ -127,6 +145,7 @@ public:
     juce::TooltipWindow tooltipWindow { this, 600 };
 
     static constexpr const char* initialStatusText = "Click to save, or drag WAV / MIDI straight into your DAW.";
+    static constexpr const char* everythingKeptText = "Everything is kept, so RANDOM changes nothing.";
 
 protected:
     // Shows the save dialog for the request and calls back with the chosen
@@ -142,6 +161,8 @@ private:
     void buildPartColumns();
     void buildGrooveColumn();
     void buildExportBar();
+    void updateKeepMarks();
+    void showStatus (const juce::String& text);
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Editor)
 };

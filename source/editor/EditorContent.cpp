@@ -25,6 +25,20 @@ void drawCaption (juce::Graphics& g, const juce::String& text, int x, int y, int
     theme::drawSectionLabel (g, text, juce::Rectangle<int> (x, y, width, height).toFloat(),
                              juce::Justification::centredLeft, textHeight);
 }
+
+constexpr float chordsCaptionHeight = 9.5f;
+
+void drawChordsCaption (juce::Graphics& g, bool kept)
+{
+    const auto area = layout::chordsCaption;
+    drawCaption (g, "Chords", area.getX(), area.getY(), area.getWidth(), area.getHeight(), chordsCaptionHeight);
+    if (! kept)
+        return;
+
+    // The mark follows the caption's text.
+    const float textWidth = theme::captionFont (chordsCaptionHeight).getStringWidthFloat ("CHORDS");
+    theme::drawKeepMark (g, { (float) area.getX() + textWidth + 5.0f, (float) area.getCentreY() - 4.5f, 7.0f, 9.0f });
+}
 } // namespace
 
 void Editor::Content::paint (juce::Graphics& g)
@@ -54,7 +68,7 @@ void Editor::Content::paint (juce::Graphics& g)
 
         if (i == ids::stabsPart)
         {
-            drawCaption (g, "Chords", 606, 584, 150, 14, 9.5f);
+            drawChordsCaption (g, owner.processor.randomiser.isKept (RandomKeeps::chords));
             drawCaption (g, "Key (minor)", 606, 630, 150, 14, 9.5f);
         }
 
@@ -73,7 +87,11 @@ void Editor::Content::paint (juce::Graphics& g)
 
 void Editor::Content::mouseDown (const juce::MouseEvent& e)
 {
-    if (e.mods.isPopupMenu() && e.y < layout::headerHeight)
+    if (! e.mods.isPopupMenu())
+        return;
+    if (layout::chordsCaption.contains (e.getPosition()))
+        owner.showKeepMenu (RandomKeeps::chords);
+    else if (e.y < layout::headerHeight)
         owner.showZoomMenu (e.getScreenPosition());
 }
 } // namespace pelmora

@@ -19,6 +19,8 @@ void Editor::resized()
     if (zoomKept)
         zoomMemory.remember (zoomNow);
 
+    backButton.setBounds (646, 12, 30, 32);
+    forwardButton.setBounds (678, 12, 30, 32);
     randomButton.setBounds (716, 12, 104, 32);
     lightsSelector.setBounds (828, 12, 140, 32);
     playButton.setBounds (976, 12, 130, 32);

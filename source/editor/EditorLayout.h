@@ -22,6 +22,9 @@ inline constexpr std::array<int, 5> columnWidth { 186, 186, 186, 254, 228 };
 inline constexpr int barControlY = 686 + 9;
 inline constexpr int barControlHeight = 30;
 
+// The caption over the chord progression's stepper; a right-click on it opens its menu.
+inline const juce::Rectangle<int> chordsCaption { 606, 584, 150, 14 };
+
 // Where the status line is drawn inside the bottom bar.
 inline const juce::Rectangle<int> statusArea { 832, 686 + 6, 144, 36 };
 } // namespace pelmora::layout

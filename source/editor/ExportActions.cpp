@@ -1,7 +1,6 @@
 #include "ExportActions.h"
 
 #include "Editor.h"
-#include "EditorLayout.h"
 #include "export/ExportNaming.h"
 #include "export/LoopRender.h"
 #include "export/MidiWriter.h"
@@ -54,8 +53,7 @@ juce::File Editor::exportToFile (const juce::File& file, bool wav, int part)
         ok = writeMidi (file, buildMidi (settings, bpm));
     }
 
-    statusText = (ok ? "Saved " : "Could not write ") + file.getFileName();
-    content.repaint (layout::barPanel);
+    showStatus ((ok ? "Saved " : "Could not write ") + file.getFileName());
 
     return ok ? file : juce::File();
 }

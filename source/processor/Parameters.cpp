@@ -70,20 +70,4 @@ double Processor::tempoParameter() const noexcept
 {
     return tempoOf (currentValues());
 }
-
-void Processor::setParameterIndex (int position, int index)
-{
-    if (auto* parameter = parameters.getParameter (ids::all[position]))
-    {
-        parameter->beginChangeGesture();
-        parameter->setValueNotifyingHost (parameter->convertTo0to1 ((float) index));
-        parameter->endChangeGesture();
-    }
-}
-
-void Processor::randomise (juce::Random& random)
-{
-    for (const auto& [position, index] : randomChoices (random))
-        setParameterIndex (position, index);
-}
 } // namespace pelmora

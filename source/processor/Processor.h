@@ -3,6 +3,7 @@
 #include "core/ParameterValues.h"
 #include "core/StateReader.h"
 #include "engine/GrooveEngine.h"
+#include "processor/Randomiser.h"
 #include "vocabulary/PlayState.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -38,7 +39,9 @@ public:
 
     GrooveSettings currentSettings() const noexcept;
     GrooveMix currentMix() const noexcept;
-    void randomise (juce::Random& random);
+
+    // RANDOM (see Randomiser): false, changing nothing, when everything is kept.
+    bool randomise (juce::Random& random) { return randomiser.randomise (random); }
 
     // Plain values, one per parameter in the host's order (a choice as its index, a
     // switch as 0 or 1, a number in its own units).
@@ -76,6 +79,7 @@ public:
 
     juce::AudioProcessorValueTreeState parameters;
     PlayState playState;
+    Randomiser randomiser { parameters }; // its history and keeps live as long as the instance
 
 private:
     using RawValues = std::array<const std::atomic<float>*, ids::numParameters>;
@@ -86,7 +90,6 @@ private:
     double tempoParameter() const noexcept;
     juce::ValueTree restoredTree (const std::vector<SavedValue>& saved) const;
     void holdRestoredValues (const juce::ValueTree& restored);
-    void setParameterIndex (int position, int index);
     double readHostPosition (double& hostPosition, bool& hostIsPlaying) const;
     PartOutputs activePartOutputs (juce::AudioBuffer<float>& buffer) noexcept;
     void copyToHost (juce::AudioBuffer<float>& buffer, int numSamples) noexcept;

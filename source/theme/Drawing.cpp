@@ -9,6 +9,11 @@ namespace pelmora::theme
 {
 namespace
 {
+juce::Colour captionColour()
+{
+    return textMuted.brighter (0.25f);
+}
+
 juce::PathStrokeType curvedRounded (float thickness)
 {
     return { thickness, juce::PathStrokeType::curved, juce::PathStrokeType::rounded };
@@ -132,7 +137,7 @@ void drawSectionLabel (juce::Graphics& g, const juce::String& label, juce::Recta
                        juce::Justification justification, float fontHeight)
 {
     g.setFont (captionFont (juce::jmin (fontHeight, 10.5f)));
-    g.setColour (textMuted.brighter (0.25f));
+    g.setColour (captionColour());
     g.drawText (label.toUpperCase(), area, justification, false);
 }
 
@@ -173,6 +178,50 @@ void drawHeader (juce::Graphics& g, int width, const juce::Drawable* logo,
     g.setColour (textMuted);
     g.setFont (captionFont (9.5f));
     g.drawText (subtitle.toUpperCase(), 102, 34, 360, 12, juce::Justification::centredLeft, false);
+}
+
+void drawKeepMark (juce::Graphics& g, juce::Rectangle<float> area)
+{
+    // A body in the lower 55 % and a shackle rising from it, half as wide.
+    const float stroke = juce::jmax (area.getWidth() * 0.14f, 1.0f);
+    const auto body = area.withTrimmedTop (area.getHeight() * 0.45f);
+    const float shackleRadius = area.getWidth() * 0.3f;
+    const float shackleCentreY = area.getY() + shackleRadius + stroke / 2.0f;
+
+    juce::Path shackle;
+    shackle.startNewSubPath (area.getCentreX() - shackleRadius, body.getY());
+    shackle.addCentredArc (area.getCentreX(), shackleCentreY, shackleRadius, shackleRadius, 0.0f,
+                           -juce::MathConstants<float>::halfPi, juce::MathConstants<float>::halfPi, false);
+    shackle.lineTo (area.getCentreX() + shackleRadius, body.getY());
+
+    g.setColour (captionColour());
+    g.strokePath (shackle, curvedRounded (stroke));
+    g.fillRoundedRectangle (body, area.getWidth() * 0.15f);
+}
+
+void drawHistoryArrow (juce::Graphics& g, juce::Rectangle<float> area, bool back, juce::Colour colour)
+{
+    // Drawn pointing left in a 14-unit square, mirrored for forward: a head at the
+    // left, a shaft to the right that turns down and comes back under itself.
+    const float side = juce::jmin (area.getWidth(), area.getHeight());
+    const float unit = side / 14.0f;
+    const auto origin = area.getCentre() - juce::Point<float> (7.0f, 7.0f) * unit;
+    const float direction = back ? 1.0f : -1.0f;
+    auto at = [&] (float x, float y) {
+        return juce::Point<float> (area.getCentreX() + direction * (x - 7.0f) * unit, origin.y + y * unit);
+    };
+
+    juce::Path arrow;
+    arrow.startNewSubPath (at (5.0f, 1.5f));
+    arrow.lineTo (at (2.0f, 4.5f));
+    arrow.lineTo (at (5.0f, 7.5f));
+    arrow.startNewSubPath (at (2.0f, 4.5f));
+    arrow.lineTo (at (8.5f, 4.5f));
+    arrow.cubicTo (at (13.0f, 4.5f), at (13.0f, 11.5f), at (8.5f, 11.5f));
+    arrow.lineTo (at (5.0f, 11.5f));
+
+    g.setColour (colour);
+    g.strokePath (arrow, curvedRounded (1.6f * unit));
 }
 
 void drawKnob (juce::Graphics& g, juce::Rectangle<float> area, float proportion,

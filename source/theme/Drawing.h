@@ -37,6 +37,14 @@ void drawGroupTitle (juce::Graphics& g, const juce::String& text, juce::Rectangl
 void drawHeader (juce::Graphics& g, int width, const juce::Drawable* logo,
                  const juce::String& title, const juce::String& subtitle);
 
+// The quiet mark of a setting RANDOM leaves alone: a small padlock filling the
+// area (about 7 by 9 pixels), in the captions' grey.
+void drawKeepMark (juce::Graphics& g, juce::Rectangle<float> area);
+
+// A back (pointing left) or forward (pointing right) arrow that turns round on
+// itself, as undo and redo are drawn, filling a square area.
+void drawHistoryArrow (juce::Graphics& g, juce::Rectangle<float> area, bool back, juce::Colour colour);
+
 // A rotary knob: track, value arc, shaded body and pointer.
 void drawKnob (juce::Graphics& g, juce::Rectangle<float> area, float proportion,
                float startAngle, float endAngle, juce::Colour tint,

@@ -195,6 +195,9 @@ void LookAndFeel::drawToggleButton (juce::Graphics& g, juce::ToggleButton& toggl
                                          juce::roundToInt (b.getHeight()));
     g.drawFittedText (toggle.getButtonText().toUpperCase(), textArea, juce::Justification::centredLeft, 1, 0.8f);
 
+    if (flagOf (toggle, "kept"))
+        drawKeepMark (g, { b.getRight() - 19.0f, b.getCentreY() - 4.5f, 7.0f, 9.0f });
+
     if (toggle.hasKeyboardFocus (true))
         drawFocusRing (g, b, pillRadius);
 }
