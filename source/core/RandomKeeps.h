@@ -17,6 +17,9 @@ struct RandomKeeps
     std::array<bool, count> kept {};
 
     bool isKept (int keep) const noexcept { return keep >= 0 && keep < count && kept[(size_t) keep]; }
-    bool everything() const noexcept { return std::all_of (kept.begin(), kept.end(), [] (bool k) { return k; }); }
+    bool everything() const noexcept
+    {
+        return std::all_of (kept.begin(), kept.end(), [] (bool k) { return k; });
+    }
 };
 } // namespace pelmora

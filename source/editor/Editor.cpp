@@ -38,6 +38,9 @@ Editor::Editor (Processor& processorToEdit, const juce::File& zoomSettings)
     logo = juce::Drawable::createFromImageData (BinaryData::twklogo_svg, (size_t) BinaryData::twklogo_svgSize);
 
     content.setOpaque (true); // it fills the whole window with the background
+    // A click on the background gives the window the keyboard focus (for its keys)
+    // without putting a control's focus ring on show.
+    content.setWantsKeyboardFocus (true);
     addAndMakeVisible (content);
 
     buildHeaderControls();

@@ -25,7 +25,7 @@ void Editor::resized()
     lightsSelector.setBounds (828, 12, 140, 32);
     playButton.setBounds (976, 12, 130, 32);
     if (audioNotice != nullptr)
-        audioNotice->setBounds (356, 17, 340, 22);
+        audioNotice->setBounds (296, 17, 340, 22); // in the header, clear of the title and of the arrows
     stage.setBounds (stagePanel.reduced (12));
 
     for (size_t p = 0; p < partToggles.size(); ++p)

@@ -28,7 +28,11 @@ constexpr const char* appTitle = "TWK Pelmora";
 constexpr int editorWidth = 1120;
 constexpr int editorHeight = 744;
 const juce::Rectangle<int> playButton { 976, 12, 130, 32 };  // in the editor
-const juce::Rectangle<int> audioNotice { 356, 17, 340, 22 }; // in the editor
+const juce::Rectangle<int> audioNotice { 296, 17, 340, 22 }; // in the editor
+const juce::Rectangle<int> randomButton { 716, 12, 104, 32 };
+const juce::Rectangle<int> backButton { 646, 12, 30, 32 };
+const juce::Rectangle<int> forwardButton { 678, 12, 30, 32 };
+const juce::Rectangle<int> partColumns { 20, 490, 840, 96 }; // the parts' sound and rhythm steppers
 const juce::Colour noticeRed { 0xffff5d6c };
 
 // The JACK server of a run, on its dummy backend. It is stopped as a person stops
@@ -267,6 +271,28 @@ int countStrongOnsets (const std::vector<float>& rise)
         }
     return count;
 }
+// The part of the window's picture at the editor's area, as its own image.
+juce::Image areaOf (const juce::Image& picture, juce::Rectangle<int> area)
+{
+    return picture.getClippedImage (area).createCopy();
+}
+
+// The same picture but for the edges a partial repaint blends a level or two apart.
+bool samePixels (const juce::Image& a, const juce::Image& b)
+{
+    if (a.getBounds() != b.getBounds())
+        return false;
+    for (int y = 0; y < a.getHeight(); ++y)
+        for (int x = 0; x < a.getWidth(); ++x)
+        {
+            const auto p = a.getPixelAt (x, y), q = b.getPixelAt (x, y);
+            if (std::max ({ std::abs (p.getRed() - q.getRed()), std::abs (p.getGreen() - q.getGreen()),
+                            std::abs (p.getBlue() - q.getBlue()) })
+                > 8)
+                return false;
+        }
+    return true;
+}
 } // namespace
 
 TEST (StandaloneApp, PlaysTheGrooveThroughJackWhenPlayIsPressedAndQuitsWithTheCloseButton)
@@ -333,6 +359,56 @@ TEST (StandaloneApp, OpensAndQuitsCleanlyWithNoAudioServerAndNoSoundCard)
     const auto silent = window.picture();
     savePicture (silent, "app-window-no-audio.png");
     EXPECT_TRUE (showsTheAudioNotice (silent, editorPoint (window, {}))) << "the window says there is no audio output";
+
+    run.clickCloseButton (window);
+    ASSERT_TRUE (run.app.waitForProcessToFinish (15000)) << "the app did not quit";
+    EXPECT_EQ (run.app.getExitCode(), 0u);
+}
+
+// RANDOM's arrows and its keys in the app's own window, with the real pointer and
+// keyboard: the part columns show the groove of each step.
+TEST (StandaloneApp, RandomGoesBackAndForwardWithItsArrowsAndCtrlZ)
+{
+    AppRun run;
+    ASSERT_TRUE (run.startApp());
+    DisplayWindow window;
+    ASSERT_TRUE (window.waitFor (appTitle, 15000)) << "the app's window did not open";
+    juce::Thread::sleep (1000);
+
+    const auto columns = partColumns + editorPoint (window, {});
+    auto showColumns = [&] { return areaOf (window.picture(), columns); };
+    // Waits until the columns show the picture (or, with `same` false, anything but it).
+    auto waitFor = [&] (const juce::Image& expected, bool same = true) {
+        for (int i = 0; i < 50; ++i)
+        {
+            if (samePixels (showColumns(), expected) == same)
+                return true;
+            juce::Thread::sleep (100);
+        }
+        return false;
+    };
+
+    const auto start = showColumns();
+    window.click (editorPoint (window, randomButton.getCentre()));
+    ASSERT_TRUE (waitFor (start, false)) << "RANDOM changed nothing";
+    const auto first = showColumns();
+    window.click (editorPoint (window, randomButton.getCentre()));
+    ASSERT_TRUE (waitFor (first, false)) << "RANDOM changed nothing";
+    const auto second = showColumns();
+    savePicture (window.picture(), "app-window-after-random.png");
+
+    window.pressWithControl ('z');
+    EXPECT_TRUE (waitFor (first)) << "Ctrl+Z";
+    window.pressWithControl ('z');
+    EXPECT_TRUE (waitFor (start)) << "Ctrl+Z twice";
+    window.pressWithControl ('z', true);
+    EXPECT_TRUE (waitFor (first)) << "Ctrl+Shift+Z";
+
+    window.click (editorPoint (window, backButton.getCentre()));
+    EXPECT_TRUE (waitFor (start)) << "the back arrow";
+    window.click (editorPoint (window, forwardButton.getCentre()));
+    window.click (editorPoint (window, forwardButton.getCentre()));
+    EXPECT_TRUE (waitFor (second)) << "the forward arrow twice";
 
     run.clickCloseButton (window);
     ASSERT_TRUE (run.app.waitForProcessToFinish (15000)) << "the app did not quit";

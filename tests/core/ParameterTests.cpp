@@ -1,5 +1,6 @@
 #include "core/Names.h"
 #include "core/ParameterTable.h"
+#include "GestureRecorder.h"
 #include "ParameterAccess.h"
 #include "processor/Processor.h"
 #include "vocabulary/ParameterIds.h"
@@ -183,28 +184,6 @@ TEST (Parameters, NameLists)
     EXPECT_EQ (lightChoices().joinIntoString (","), "Full,Calm");
 }
 
-namespace
-{
-struct GestureRecorder : juce::AudioProcessorListener
-{
-    juce::StringArray events;
-    Processor& processor;
-
-    explicit GestureRecorder (Processor& p) : processor (p) { p.addListener (this); }
-    ~GestureRecorder() override { processor.removeListener (this); }
-
-    juce::String idOf (int index) const
-    {
-        return dynamic_cast<juce::RangedAudioParameter*> (processor.getParameters()[index])->getParameterID();
-    }
-
-    void audioProcessorParameterChanged (juce::AudioProcessor*, int index, float) override { events.add ("set " + idOf (index)); }
-    void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override {}
-    void audioProcessorParameterChangeGestureBegin (juce::AudioProcessor*, int index) override { events.add ("begin " + idOf (index)); }
-    void audioProcessorParameterChangeGestureEnd (juce::AudioProcessor*, int index) override { events.add ("end " + idOf (index)); }
-};
-} // namespace
-
 TEST (Parameters, RandomiseSendsNineCompleteGesturesInOrderAndLeavesTheRestAlone)
 {
     Processor p;
@@ -213,16 +192,13 @@ TEST (Parameters, RandomiseSendsNineCompleteGesturesInOrderAndLeavesTheRestAlone
     const auto before = p.currentSettings();
     const auto mixBefore = p.currentMix();
 
-    GestureRecorder recorder (p);
+    test::GestureRecorder recorder (p);
     juce::Random random (1234);
     p.randomise (random);
 
     const char* order[] = { ids::kickSound, ids::kickPattern, ids::clapSound, ids::clapPattern, ids::hatsSound,
                             ids::hatsPattern, ids::stabSound, ids::stabPattern, ids::chords };
-    juce::StringArray gestures;
-    for (const auto& e : recorder.events)
-        if (! e.startsWith ("set "))
-            gestures.add (e);
+    const auto gestures = recorder.gestures();
     ASSERT_EQ (gestures.size(), 18);
     for (int i = 0; i < 9; ++i)
     {

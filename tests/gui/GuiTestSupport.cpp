@@ -163,6 +163,31 @@ bool pressKey (juce::Component& target, const juce::KeyPress& key)
     return false;
 }
 
+bool menuIsOpen() { return juce::ModalComponentManager::getInstance()->getNumModalComponents() > 0; }
+bool menuIsClosed() { return ! menuIsOpen(); }
+
+juce::Component* openMenu()
+{
+    return menuIsOpen() ? juce::Component::getCurrentlyModalComponent() : nullptr;
+}
+
+std::vector<MenuItem> menuItems (juce::Component& menu)
+{
+    std::vector<MenuItem> items;
+    for (auto* child : menu.getChildren())
+        if (auto* handler = child->getAccessibilityHandler();
+            handler != nullptr && handler->getRole() == juce::AccessibilityRole::menuItem)
+            items.push_back ({ handler->getTitle(), handler->getCurrentState().isChecked() });
+    return items;
+}
+
+void chooseMenuItem (juce::Component& menu, int index)
+{
+    for (int i = 0; i <= index; ++i)
+        pressKey (menu, juce::KeyPress (juce::KeyPress::downKey));
+    pressKey (menu, juce::KeyPress (juce::KeyPress::returnKey));
+}
+
 bool near (juce::Colour actual, juce::Colour expected, int tolerance)
 {
     auto close = [tolerance] (int a, int b) { return std::abs (a - b) <= tolerance; };

@@ -2,6 +2,8 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <vector>
+
 // Helpers shared by the GUI tests: message pumping, real mouse and key events,
 // images written into the build folder.
 namespace pelmora::test
@@ -40,6 +42,23 @@ struct Mouse
 
 // Sends a key press to the component as its peer would (key listeners, then keyPressed).
 bool pressKey (juce::Component& target, const juce::KeyPress& key);
+
+// Pop-up menus: the open one is the modal component while it shows.
+bool menuIsOpen();
+bool menuIsClosed();
+juce::Component* openMenu(); // null when none is open
+
+struct MenuItem
+{
+    juce::String text;
+    bool ticked;
+};
+
+// The items of the open menu as its item components report them to accessibility clients.
+std::vector<MenuItem> menuItems (juce::Component& menu);
+
+// Chooses item `index` of the open menu with the keyboard (Down moves from no highlight to item 0).
+void chooseMenuItem (juce::Component& menu, int index);
 
 // True when the colours are within the tolerance on every channel.
 bool near (juce::Colour actual, juce::Colour expected, int tolerance = 3);

@@ -24,40 +24,6 @@ void clickCentre (juce::Component& c)
     test::Mouse::click (c, c.getLocalBounds().getCentre().toFloat());
 }
 
-bool menuIsOpen() { return juce::ModalComponentManager::getInstance()->getNumModalComponents() > 0; }
-bool menuIsClosed() { return ! menuIsOpen(); }
-
-// The open pop-up menu, which is the modal component while it shows.
-juce::Component* openMenu()
-{
-    return menuIsOpen() ? juce::Component::getCurrentlyModalComponent() : nullptr;
-}
-
-struct MenuItem
-{
-    juce::String text;
-    bool ticked;
-};
-
-// The items of the open menu as its item components report them to accessibility clients.
-std::vector<MenuItem> menuItems (juce::Component& menu)
-{
-    std::vector<MenuItem> items;
-    for (auto* child : menu.getChildren())
-        if (auto* handler = child->getAccessibilityHandler();
-            handler != nullptr && handler->getRole() == juce::AccessibilityRole::menuItem)
-            items.push_back ({ handler->getTitle(), handler->getCurrentState().isChecked() });
-    return items;
-}
-
-// Chooses item `index` of the open menu with the keyboard (Down moves from no highlight to item 0).
-void chooseWithKeys (juce::Component& menu, int index)
-{
-    for (int i = 0; i <= index; ++i)
-        test::pressKey (menu, juce::KeyPress (juce::KeyPress::downKey));
-    test::pressKey (menu, juce::KeyPress (juce::KeyPress::returnKey));
-}
-
 struct StepperFixture : public ::testing::Test
 {
     Processor processor;
@@ -120,10 +86,10 @@ TEST_F (StepperFixture, HostAutomationUpdatesTheDisplay)
 TEST_F (StepperFixture, PopupListsTheItemsWithTheCurrentOneTicked)
 {
     clickCentre (lcd());
-    auto* menu = openMenu();
+    auto* menu = test::openMenu();
     ASSERT_NE (menu, nullptr);
 
-    auto items = menuItems (*menu);
+    auto items = test::menuItems (*menu);
     ASSERT_EQ ((int) items.size(), keyNames().size());
     for (int i = 0; i < (int) items.size(); ++i)
     {
@@ -136,8 +102,8 @@ TEST_F (StepperFixture, PopupListsTheItemsWithTheCurrentOneTicked)
     EXPECT_TRUE (test::near (image.getPixelAt (image.getWidth() - 3, image.getHeight() / 2), theme::panel, 1));
 
     // choosing the ticked item sends nothing
-    chooseWithKeys (*menu, 9);
-    ASSERT_TRUE (test::pumpUntil (menuIsClosed));
+    test::chooseMenuItem (*menu, 9);
+    ASSERT_TRUE (test::pumpUntil (test::menuIsClosed));
     test::pumpMessages (20);
     EXPECT_EQ (key.events, "");
     EXPECT_EQ (key.value(), 9.0f);
@@ -146,9 +112,9 @@ TEST_F (StepperFixture, PopupListsTheItemsWithTheCurrentOneTicked)
 TEST_F (StepperFixture, ChoosingAnotherItemSendsOneCompleteGesture)
 {
     clickCentre (lcd());
-    auto* menu = openMenu();
+    auto* menu = test::openMenu();
     ASSERT_NE (menu, nullptr);
-    chooseWithKeys (*menu, 4);
+    test::chooseMenuItem (*menu, 4);
     ASSERT_TRUE (test::pumpUntil ([this] { return key.events.isNotEmpty(); }));
     EXPECT_EQ (key.events, "(v)");
     EXPECT_EQ (key.value(), 4.0f);
@@ -158,10 +124,10 @@ TEST_F (StepperFixture, ChoosingAnotherItemSendsOneCompleteGesture)
 TEST_F (StepperFixture, DismissedMenuChangesNothing)
 {
     clickCentre (lcd());
-    auto* menu = openMenu();
+    auto* menu = test::openMenu();
     ASSERT_NE (menu, nullptr);
     test::pressKey (*menu, juce::KeyPress (juce::KeyPress::escapeKey));
-    ASSERT_TRUE (test::pumpUntil (menuIsClosed));
+    ASSERT_TRUE (test::pumpUntil (test::menuIsClosed));
     test::pumpMessages (20);
     EXPECT_EQ (key.events, "");
 }
@@ -176,12 +142,12 @@ TEST (Stepper, DestroyedWhileItsMenuIsOpenIgnoresTheLateResult)
     window.add (*stepper, { 10, 16, 200, 28 });
 
     clickCentre (childButton (*stepper, 1));
-    auto* menu = openMenu();
+    auto* menu = test::openMenu();
     ASSERT_NE (menu, nullptr);
 
     stepper.reset();
-    chooseWithKeys (*menu, 3);
-    ASSERT_TRUE (test::pumpUntil (menuIsClosed));
+    test::chooseMenuItem (*menu, 3);
+    ASSERT_TRUE (test::pumpUntil (test::menuIsClosed));
     test::pumpMessages (20);
     EXPECT_EQ (chords.events, "");
     EXPECT_EQ (chords.value(), 0.0f);

@@ -1,10 +1,13 @@
 #include "DisplayWindow.h"
 
 #include <X11/Xlib.h>
+#include <X11/keysym.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 
 #include <cstring>
+#include <string>
+#include <vector>
 
 namespace pelmora::test
 {
@@ -133,6 +136,27 @@ void DisplayWindow::click (juce::Point<int> inWindow)
     juce::Thread::sleep (80);
     XTestFakeButtonEvent (x->display, 1, False, CurrentTime);
     XSync (x->display, False);
+}
+
+void DisplayWindow::pressWithControl (char letter, bool shift)
+{
+    std::vector<KeyCode> keys { XKeysymToKeycode (x->display, XK_Control_L) };
+    if (shift)
+        keys.push_back (XKeysymToKeycode (x->display, XK_Shift_L));
+    keys.push_back (XKeysymToKeycode (x->display, XStringToKeysym (std::string (1, letter).c_str())));
+
+    for (const auto key : keys)
+    {
+        XTestFakeKeyEvent (x->display, key, True, CurrentTime);
+        XSync (x->display, False);
+        juce::Thread::sleep (30);
+    }
+    for (auto key = keys.rbegin(); key != keys.rend(); ++key)
+    {
+        XTestFakeKeyEvent (x->display, *key, False, CurrentTime);
+        XSync (x->display, False);
+        juce::Thread::sleep (30);
+    }
 }
 
 juce::Image DisplayWindow::picture()

@@ -30,6 +30,10 @@ public:
     // A real button press and release of the first mouse button at a point of the window.
     void click (juce::Point<int> inWindow);
 
+    // Real key presses (XTest) of a letter with Ctrl, and Shift if asked, to whichever
+    // window has the keyboard focus.
+    void pressWithControl (char letter, bool shift = false);
+
     juce::Image picture();
 
 private:
