@@ -20,32 +20,27 @@ bool Randomiser::randomise (juce::Random& random)
         if (auto* parameter = parameterAt (position))
             step.push_back ({ position, parameter->getValue(), parameter->convertTo0to1 ((float) index) });
 
-    for (const auto& change : step)
-        set (change.position, change.after);
-
-    history.record (std::move (step));
-    return true;
+    history.record (step);
+    return apply (&step, &RandomChange::after);
 }
 
 bool Randomiser::back()
 {
-    const auto* step = history.back();
-    if (step == nullptr)
-        return false;
-
-    for (const auto& change : *step)
-        set (change.position, change.before);
-    return true;
+    return apply (history.back(), &RandomChange::before);
 }
 
 bool Randomiser::forward()
 {
-    const auto* step = history.forward();
+    return apply (history.forward(), &RandomChange::after);
+}
+
+bool Randomiser::apply (const RandomStep* step, float RandomChange::*value)
+{
     if (step == nullptr)
         return false;
 
     for (const auto& change : *step)
-        set (change.position, change.after);
+        set (change.position, change.*value);
     return true;
 }
 

@@ -37,6 +37,8 @@ public:
     bool keepsEverything() const noexcept { return keeps.everything(); }
 
 private:
+    // Sets each setting of the step to its value before or after it; false for no step.
+    bool apply (const RandomStep* step, float RandomChange::*value);
     juce::RangedAudioParameter* parameterAt (int position) const;
     void set (int position, float normalised);
 

@@ -20,7 +20,7 @@ using test::setPlain;
 // The nine settings RANDOM sets, in the order it sets them.
 constexpr std::array<const char*, 9> randomIds { ids::kickSound, ids::kickPattern, ids::clapSound,
                                                  ids::clapPattern, ids::hatsSound, ids::hatsPattern,
-                                                 ids::stabSound,  ids::stabPattern, ids::chords };
+                                                 ids::stabSound, ids::stabPattern, ids::chords };
 
 using Values = std::vector<float>;
 
@@ -146,8 +146,7 @@ TEST (RandomHistory, BackAndForwardSendACompleteGestureForEachSettingThePressSet
     };
     const Case cases[] = {
         { "nothing kept", {}, { randomIds.begin(), randomIds.end() } },
-        { "kick and the chords kept", { 0, RandomKeeps::chords },
-          { ids::clapSound, ids::clapPattern, ids::hatsSound, ids::hatsPattern, ids::stabSound, ids::stabPattern } },
+        { "kick and the chords kept", { 0, RandomKeeps::chords }, { ids::clapSound, ids::clapPattern, ids::hatsSound, ids::hatsPattern, ids::stabSound, ids::stabPattern } },
     };
 
     for (const auto& c : cases)

@@ -14,7 +14,7 @@ namespace
 {
 // The nine settings RANDOM sets, in its order.
 const char* const randomIds[] = { ids::kickSound, ids::kickPattern, ids::clapSound, ids::clapPattern, ids::hatsSound,
-                                   ids::hatsPattern, ids::stabSound,  ids::stabPattern, ids::chords };
+                                  ids::hatsPattern, ids::stabSound, ids::stabPattern, ids::chords };
 
 const juce::KeyPress ctrlZ ('z', juce::ModifierKeys::ctrlModifier, 0);
 const juce::KeyPress ctrlShiftZ ('z', juce::ModifierKeys::ctrlModifier | juce::ModifierKeys::shiftModifier, 0);
@@ -157,7 +157,7 @@ TEST_F (EditorRandom, ThreeRandomsThreeBacksTwoForwardsAndARandomWithTheMouse)
 TEST_F (EditorRandom, CtrlZAndCtrlShiftZGoBackAndForwardWhileTheEditorHasTheFocus)
 {
     EXPECT_FALSE (editor->hasKeyboardFocus (true));
-    Mouse::click (editor->content, { 300.0f, 30.0f }); // the header's free space
+    Mouse::click (editor->content, { 300.0f, 30.0f });      // the header's free space
     EXPECT_TRUE (editor->content.hasKeyboardFocus (false)); // not a control of it, which would show a focus ring
 
     editor->random.setSeed (5);

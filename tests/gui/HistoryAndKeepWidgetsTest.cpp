@@ -106,13 +106,24 @@ TEST_F (ArrowFixture, OnlyAnArrowThatIsNotGreyedAnswersAClick)
     EXPECT_EQ (forward.getTitle(), "Forward");
 }
 
-TEST (PartSwitch, ARightClickOpensItsMenuAndDoesNotSwitchIt)
+namespace
+{
+struct PartSwitchFixture : public ::testing::Test
 {
     theme::LookAndFeel lnf;
-    test::Window window (lnf, 140, 44);
+    test::Window window { lnf, 140, 44 };
     ui::PartSwitch toggle;
-    toggle.setButtonText ("Stabs");
-    window.add (toggle, { 10, 10, 120, 24 });
+
+    void SetUp() override
+    {
+        toggle.setButtonText ("Stabs");
+        window.add (toggle, { 10, 10, 120, 24 });
+    }
+};
+} // namespace
+
+TEST_F (PartSwitchFixture, ARightClickOpensItsMenuAndDoesNotSwitchIt)
+{
     int menus = 0, clicks = 0;
     toggle.onPopupMenu = [&] { ++menus; };
     toggle.onClick = [&] { ++clicks; };
@@ -131,14 +142,8 @@ TEST (PartSwitch, ARightClickOpensItsMenuAndDoesNotSwitchIt)
 
 // The mark sits at the right end of the pill and changes nothing else; it is no
 // brighter than the captions, so a kept part's switch still reads as on or off.
-TEST (PartSwitch, AKeptPartCarriesAQuietMarkAtTheRightOfItsSwitch)
+TEST_F (PartSwitchFixture, AKeptPartCarriesAQuietMarkAtTheRightOfItsSwitch)
 {
-    theme::LookAndFeel lnf;
-    test::Window window (lnf, 140, 44);
-    ui::PartSwitch toggle;
-    toggle.setButtonText ("Stabs");
-    window.add (toggle, { 10, 10, 120, 24 });
-
     for (const bool on : { true, false })
         for (const float scale : scales)
         {
