@@ -6,10 +6,12 @@
 
 #include <cmath>
 #include <cstring>
+#include <functional>
 
 namespace pelmora::lv2
 {
-// Holds the editor in the host's window, at the host's scale.
+// Holds the editor in the host's window, at the host's scale, and follows
+// its size when the user zooms it.
 class EditorUi::Window : public juce::Component
 {
 public:
@@ -19,8 +21,7 @@ public:
             editor->setScaleFactor (scale);
         addAndMakeVisible (*editor);
 
-        const auto area = getLocalArea (editor.get(), editor->getLocalBounds());
-        setSize (area.getWidth(), area.getHeight());
+        fitEditor();
         setOpaque (true);
         addToDesktop (0, parentWindow);
         setVisible (true);
@@ -33,7 +34,22 @@ public:
 
     void paint (juce::Graphics& g) override { g.fillAll (juce::Colours::black); }
 
+    void childBoundsChanged (juce::Component*) override
+    {
+        fitEditor();
+        if (onResized != nullptr)
+            onResized();
+    }
+
+    std::function<void()> onResized;
+
 private:
+    void fitEditor()
+    {
+        const auto area = getLocalArea (editor.get(), editor->getLocalBounds());
+        setSize (area.getWidth(), area.getHeight());
+    }
+
     Processor& processor;
     std::unique_ptr<juce::AudioProcessorEditor> editor;
 };
@@ -68,8 +84,12 @@ EditorUi::EditorUi (PluginInstance& p, const HostSide& hostSide) : plugin (p), h
     for (int i = 0; i < ids::numParameters; ++i)
         plugin.getParameterPorts().parameter (i).addListener (this);
 
-    if (host.resize != nullptr && host.resize->ui_resize != nullptr)
-        host.resize->ui_resize (host.resize->handle, window->getWidth(), window->getHeight());
+    const auto tellHostTheSize = [this] {
+        if (host.resize != nullptr && host.resize->ui_resize != nullptr)
+            host.resize->ui_resize (host.resize->handle, window->getWidth(), window->getHeight());
+    };
+    tellHostTheSize();
+    window->onResized = tellHostTheSize;
 }
 
 EditorUi::~EditorUi()

@@ -19,6 +19,15 @@ const juce::Point<int> kickSwitch { 60, 472 };
 const juce::Point<int> playButton { 1040, 28 };
 const juce::Rectangle<int> keyStepper { 606, 646, 100, 28 };
 const juce::Rectangle<int> lightsSelector { 828, 12, 140, 32 };
+const juce::Point<int> cornerResizer { 1114, 738 };
+
+// Where the editor keeps the user's last zoom, in the suite's own home.
+juce::File zoomSettings()
+{
+    return juce::File::getSpecialLocation (juce::File::userApplicationDataDirectory)
+        .getChildFile ("TWK Pelmora")
+        .getChildFile ("Editor.settings");
+}
 
 void saveImage (const juce::Image& image, const juce::String& name)
 {
@@ -45,6 +54,7 @@ class Lv2Window : public ::testing::Test
 protected:
     void SetUp() override
     {
+        zoomSettings().deleteFile(); // every case opens at 100 %
         host = pelmora::test::loadLv2();
         ASSERT_NE (host, nullptr);
         ASSERT_TRUE (parent.create (1120, 744)) << "no display";
@@ -111,6 +121,12 @@ protected:
         return peak;
     }
 
+    void TearDown() override
+    {
+        ui.reset();
+        zoomSettings().deleteFile();
+    }
+
     std::unique_ptr<Lv2Host> host;
     DisplayWindow parent;
     std::unique_ptr<Lv2Ui> ui;
@@ -131,6 +147,18 @@ TEST_F (Lv2Window, OpensInTheHostsWindowAtItsSizeAndAtTheHostsScale)
     ASSERT_NE (ui, nullptr);
     EXPECT_EQ (ui->requestedWidth, 1400);
     EXPECT_EQ (ui->requestedHeight, 930);
+}
+
+TEST_F (Lv2Window, ResizedByItsCornerTheWindowTellsTheHostItsNewSize)
+{
+    // the user zooms the editor; a host that is not told keeps the old size and
+    // cuts the editor off
+    parent.drag (cornerResizer, cornerResizer + juce::Point<int> { 280, 186 });
+    ASSERT_TRUE (idleUntil ([&] { return ui->requestedWidth > 1120; })) << "the host was not told the new size";
+    idleFor (*ui, 300);
+
+    EXPECT_NEAR (ui->requestedWidth, 1400, 4);
+    EXPECT_NEAR (ui->requestedHeight, ui->requestedWidth * 744.0 / 1120.0, 2.0) << "the shape is kept";
 }
 
 TEST_F (Lv2Window, AClickReachesTheHostInsideATouchAndTheHostsPortTakesIt)

@@ -159,6 +159,27 @@ void DisplayWindow::pressWithControl (char letter, bool shift)
     }
 }
 
+void DisplayWindow::drag (juce::Point<int> from, juce::Point<int> to)
+{
+    XRaiseWindow (x->display, x->window);
+    const auto origin = screenBounds().getPosition();
+    const auto moveTo = [&] (juce::Point<int> inWindow) {
+        const auto at = origin + inWindow;
+        XTestFakeMotionEvent (x->display, -1, at.x, at.y, CurrentTime);
+        XSync (x->display, False);
+        juce::Thread::sleep (30);
+    };
+    moveTo (from);
+    juce::Thread::sleep (70);
+    XTestFakeButtonEvent (x->display, 1, True, CurrentTime);
+    XSync (x->display, False);
+    constexpr int steps = 10;
+    for (int step = 1; step <= steps; ++step)
+        moveTo (from + (to - from) * step / steps);
+    XTestFakeButtonEvent (x->display, 1, False, CurrentTime);
+    XSync (x->display, False);
+}
+
 juce::Image DisplayWindow::picture()
 {
     const auto bounds = screenBounds();

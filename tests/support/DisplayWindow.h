@@ -34,6 +34,10 @@ public:
     // window has the keyboard focus.
     void pressWithControl (char letter, bool shift = false);
 
+    // A real drag with the first mouse button, in steps, from one point of the window
+    // to another (which may lie outside it).
+    void drag (juce::Point<int> from, juce::Point<int> to);
+
     juce::Image picture();
 
 private:
