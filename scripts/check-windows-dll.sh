@@ -5,7 +5,7 @@
 # Usage: check-windows-dll.sh <path to the DLL> <version, e.g. 1.1.0>
 set -uo pipefail
 dll="$1"
-version="${2:?the project version (CMake's PROJECT_VERSION) is the second argument}"
+version="${2:?the second argument is the project version, as CMake has it}"
 objdump=x86_64-w64-mingw32-objdump
 passed=0
 failed=0

@@ -78,7 +78,15 @@ void checkInstance (Checks& checks, juce::AudioPluginInstance& plugin)
 {
     checks.expectEqual (plugin.getName(), "TWK Pelmora", "instance name");
     checks.expect (plugin.getBusCount (true) == 0, "no input bus");
-    checks.expect (plugin.getBusCount (false) == 1 && plugin.getChannelCountOfBus (false, 0) == 2, "one stereo output bus");
+    checks.expect (plugin.getBusCount (false) == 6 && plugin.getChannelCountOfBus (false, 0) == 2,
+                   "a stereo main output and five part buses (" + juce::String (plugin.getBusCount (false)) + " in all)");
+    int bus = 1;
+    for (const auto* name : { "Kick", "Clap", "Hats", "Stabs", "Space" })
+    {
+        const auto* part = plugin.getBus (false, bus++);
+        checks.expect (part != nullptr && part->getName() == name && ! part->isEnabled(),
+                       juce::String ("part bus \"") + name + "\" there, off until the host turns it on");
+    }
     checks.expect (plugin.acceptsMidi() && ! plugin.producesMidi(), "takes MIDI in, sends none");
     checks.expect (std::abs (plugin.getTailLengthSeconds() - 2.0) < 0.01,
                    "tail of 2 seconds (" + juce::String (plugin.getTailLengthSeconds()) + ")");
