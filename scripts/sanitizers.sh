@@ -61,7 +61,9 @@ build_asan() {
 run_asan() {
     build_asan
     local start; start=$(date +%s)
-    (cd "$asan_folder" && "${display[@]}" ctest --output-on-failure --timeout 1800)
+    # Ardour is not built with the sanitizers: it cannot load a module that needs
+    # their run-time, so the Ardour checks run in the plain build only.
+    (cd "$asan_folder" && "${display[@]}" ctest --output-on-failure --timeout 1800 -LE ardour)
     echo "sanitizers: ASan+UBSan tests took $(elapsed "$start")"
 }
 
